@@ -1,0 +1,32 @@
+# tb_library(NAME SOURCES <globs...> [QT] LINKS <targets...>)
+# A static library from the files that the globs find, so that new files join
+# their target without editing this build.
+function(tb_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  set(files "")
+  foreach(g IN LISTS A_SOURCES)
+    file(GLOB found CONFIGURE_DEPENDS ${g})
+    list(APPEND files ${found})
+  endforeach()
+  if(NOT files)
+    set(stub ${PROJECT_BINARY_DIR}/generated/${name}_empty.cpp)
+    file(WRITE ${stub} "// no sources yet\n")
+    set(files ${stub})
+  endif()
+  add_library(${name} STATIC ${files})
+  target_link_libraries(${name} PUBLIC ${A_LINKS})
+endfunction()
+
+# tb_test(NAME DIR LINKS <targets...>): one GoogleTest executable of every
+# .cpp in DIR, registered with CTest.
+function(tb_test name dir)
+  cmake_parse_arguments(A "" "" "LINKS;ENV" ${ARGN})
+  file(GLOB files CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT files)
+    return()
+  endif()
+  add_executable(${name} ${files})
+  target_link_libraries(${name} PRIVATE ${A_LINKS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TB_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${A_ENV}")
+endfunction()
