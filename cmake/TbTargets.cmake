@@ -17,16 +17,21 @@ function(tb_library name)
   target_link_libraries(${name} PUBLIC ${A_LINKS})
 endfunction()
 
-# tb_test(NAME DIR LINKS <targets...>): one GoogleTest executable of every
-# .cpp in DIR, registered with CTest.
-function(tb_test name dir)
+# tb_test(PREFIX DIR LINKS <targets...>): one GoogleTest executable per .cpp in
+# DIR (PREFIX_<file>), so that suites build and fail independently; all are
+# registered with CTest and listed in TB_TEST_TARGETS_<PREFIX>.
+function(tb_test prefix dir)
   cmake_parse_arguments(A "" "" "LINKS;ENV" ${ARGN})
   file(GLOB files CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(NOT files)
-    return()
-  endif()
-  add_executable(${name} ${files})
-  target_link_libraries(${name} PRIVATE ${A_LINKS} GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE TB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TB_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${A_ENV}")
+  set(targets "")
+  foreach(src IN LISTS files)
+    get_filename_component(n ${src} NAME_WE)
+    set(name ${prefix}_${n})
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE ${A_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE TB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TB_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${A_ENV}")
+    list(APPEND targets ${name})
+  endforeach()
+  set(TB_TEST_TARGETS_${prefix} ${targets} PARENT_SCOPE)
 endfunction()
