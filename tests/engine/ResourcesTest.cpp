@@ -15,3 +15,10 @@ TEST(Resources, Utf8RoundTripKeepsChineseAndAstralText)
     EXPECT_EQ(tb::res::fromUtf8(tb::res::toUtf8(s)), s);
     EXPECT_EQ(tb::res::toUtf8(u"单"), "\xE5\x8D\x95");
 }
+
+TEST(Resources, EscapesBecomeControlCharacters)
+{
+    std::u16string_view warning = tb::res::text(40059);
+    EXPECT_EQ(warning.substr(0, 5), u"警告!\n\r");
+    EXPECT_EQ(tb::res::text(23009), u"%s\tMS");
+}

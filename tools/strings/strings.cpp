@@ -1,5 +1,5 @@
 // Compiles the string sources (lines "ID<TAB>text", '#' starts a comment line,
-// escapes \t \n \\) into a sorted UTF-16 table with a lookup by id.
+// escapes \t \n \r \\) into a sorted UTF-16 table with a lookup by id.
 //   tb_strings OUT.cpp SOURCE.txt ...
 #include <algorithm>
 #include <cstdio>
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
             for (size_t i = 0; i < raw.size(); ++i) {
                 if (raw[i] == '\\' && i + 1 < raw.size()) {
                     char e = raw[++i];
-                    text += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+                    text += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
                 } else {
                     text += raw[i];
                 }
