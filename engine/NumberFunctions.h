@@ -1,0 +1,38 @@
+#pragma once
+// The results of the function keys and binary operators, shared by the
+// algebraic and the RPN engines. Key codes are the engine's key codes
+// (square root 30, ..., nCr 95). Angle units: 0 degrees, 1 radians, 2 grads.
+#include "engine/DisplayNumber.h"
+
+#include <cstdint>
+
+namespace tb {
+
+// Applies the unary function of keyCode to x. Returns false on a domain error
+// (x is then unchanged); also false for a code that is no unary function.
+bool applyUnaryFunction(DisplayNumber& x, int keyCode, int angleUnit);
+bool isUnaryFunctionKey(int keyCode);
+
+// left = left (operator) right. Returns false on an error (division or modulo
+// by zero, invalid nPr / nCr, unknown code); left is then unchanged.
+bool applyBinaryOperator(DisplayNumber& left, const DisplayNumber& right, int keyCode);
+bool isBinaryOperatorKey(int keyCode);
+
+// Angle helpers.
+double fullCircle(int angleUnit);
+double toRadians(double v, int angleUnit);
+double fromRadians(double r, int angleUnit);
+// fmod by the full circle, then into (-F/2, F/2].
+double reduceAngle(double v, int angleUnit);
+
+// Gamma(x + 1) by the Lanczos form, with the reflection formula below zero.
+double lanczosFactorial(double x);
+
+// n! / (n - k)! and n! / (k! (n - k)!); false unless 0 <= k <= n <= 100.
+bool permutations(std::int64_t n, std::int64_t k, double& result);
+bool combinations(std::int64_t n, std::int64_t k, double& result);
+
+// Decimal degrees to D.MMSS (seconds truncated).
+void degreesToDms(DisplayNumber& x);
+
+} // namespace tb

@@ -1,0 +1,190 @@
+#include "engine/NumberParser.h"
+
+#include <charconv>
+#include <limits>
+#include <system_error>
+
+namespace tb {
+
+namespace {
+
+int digitValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+NumberParser::NumberParser(const NumberSettings& settings)
+    : NumberParser(settings.decimalSeparator, settings.groupSeparator)
+{
+}
+
+NumberParser::NumberParser(char16_t decimalSeparator, char16_t groupSeparator)
+    : decimalSeparator_(decimalSeparator), groupSeparator_(groupSeparator)
+{
+}
+
+bool NumberParser::run(std::u16string_view input, std::int64_t radix, bool allowSign,
+                       bool allowFraction, bool allowExponent, bool upperCase)
+{
+    // Copy (at most 100 characters), dropping group separators.
+    char16_t text[kTextCapacity];
+    int length = 0;
+    const std::size_t count = input.size() < kTextCapacity ? input.size() : kTextCapacity;
+    for (std::size_t i = 0; i < count; ++i) {
+        char16_t c = input[i];
+        if (c == groupSeparator_)
+            continue;
+        if (upperCase && c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
+        text[length++] = c;
+    }
+
+    auto isDigit = [radix](char16_t c) {
+        const int v = digitValue(c);
+        return v >= 0 && v < radix;
+    };
+
+    int position = 0;
+    Result r;
+    int decimals = 0;
+
+    if (length == 0)
+        return false;
+    if (allowSign) {
+        if (text[0] == u'-') {
+            r.sign = -1;
+            ++position;
+        } else if (text[0] == u'+') {
+            ++position;
+        }
+    }
+
+    // Mantissa. In decimal only the first 17 digits are significant; later
+    // integer digits still count as powers of ten. The other bases take every
+    // digit of a 64-bit value (a 32-digit binary read-out must read back
+    // whole) and refuse a longer one.
+    if (position >= length || !isDigit(text[position]))
+        return false;
+    int taken = 0;
+    std::uint64_t mantissa = 0;
+    while (position < length && isDigit(text[position])) {
+        const auto d = static_cast<std::uint64_t>(digitValue(text[position]));
+        if (radix != 10) {
+            if (mantissa > (~std::uint64_t{0} - d) / static_cast<std::uint64_t>(radix))
+                return false;
+            mantissa = mantissa * static_cast<std::uint64_t>(radix) + d;
+        } else if (taken < 17) {
+            mantissa = mantissa * 10 + d;
+        } else {
+            ++r.scale;
+        }
+        ++taken;
+        ++position;
+    }
+    const std::int32_t integerScale = r.scale;
+    if (position < length && text[position] == decimalSeparator_) {
+        if (!allowFraction)
+            return false;
+        ++position;
+        while (position < length && isDigit(text[position])) {
+            if (taken < 17) {
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(digitValue(text[position]));
+                ++decimals;
+            }
+            ++taken;
+            ++position;
+        }
+    }
+
+    r.scale = integerScale - decimals;
+
+    if (position < length) {
+        if (!allowExponent)
+            return false;
+        const char16_t e = text[position];
+        if ((e != u'e' && e != u'E') || position + 1 >= length)
+            return false;
+        ++position;
+        int exponentSign = 1;
+        if (text[position] == u'-') {
+            exponentSign = -1;
+            ++position;
+        } else if (text[position] == u'+') {
+            ++position;
+        }
+        // The first four significant exponent digits count; leading zeros
+        // are skipped so that e005 reads as e5.
+        int exponentDigits = 0;
+        int used = 0;
+        for (; position < length; ++position) {
+            const char16_t c = text[position];
+            if (c < u'0' || c > u'9')
+                return false;
+            if (used < 4 && (used > 0 || c != u'0')) {
+                exponentDigits = exponentDigits * 10 + (c - u'0');
+                ++used;
+            }
+        }
+        r.scale = exponentSign * exponentDigits - decimals + integerScale;
+    }
+
+    while (radix == 10 && mantissa != 0 && mantissa % 10 == 0) {
+        mantissa /= 10;
+        ++r.scale;
+    }
+    r.mantissa = mantissa;
+    result_ = r;
+    return true;
+}
+
+bool NumberParser::parseDecimal(std::u16string_view text)
+{
+    return run(text, 10, true, true, true, false);
+}
+
+bool NumberParser::parseHexadecimal(std::u16string_view text)
+{
+    return run(text, 16, false, false, false, true);
+}
+
+bool NumberParser::parseOctal(std::u16string_view text) { return run(text, 8, false, false, false, false); }
+
+bool NumberParser::parseBinary(std::u16string_view text) { return run(text, 2, false, false, false, false); }
+
+bool NumberParser::parse(std::u16string_view text, int base)
+{
+    switch (base) {
+    case NumberSettings::Hexadecimal: return parseHexadecimal(text);
+    case NumberSettings::Octal: return parseOctal(text);
+    case NumberSettings::Binary: return parseBinary(text);
+    default: return parseDecimal(text);
+    }
+}
+
+double NumberParser::parsedValue() const
+{
+    // The double nearest to mantissa x 10^scale. Scaling step by step by 10
+    // or 0.1 would drift by an ulp per step, and a read-out such as
+    // 453.904e+114 would then read back as a different number.
+    if (result_.mantissa == 0)
+        return 0.0;
+    char buf[48];
+    char* end = std::to_chars(buf, buf + 24, result_.mantissa).ptr;
+    *end++ = 'e';
+    end = std::to_chars(end, buf + sizeof buf, result_.scale).ptr;
+    double v = 0;
+    const auto r = std::from_chars(buf, end, v);
+    if (r.ec == std::errc::result_out_of_range)
+        v = result_.scale > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return result_.sign * v;
+}
+
+} // namespace tb

@@ -1,0 +1,48 @@
+#pragma once
+// Reads a number from a text (paste, editing dialogs): decimal with sign,
+// fraction and exponent, or an unsigned hexadecimal, octal or binary whole
+// number. Group separators are ignored; the separators are taken from the
+// settings at construction.
+#include "engine/NumberSettings.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace tb {
+
+class NumberParser {
+public:
+    static constexpr int kTextCapacity = 100;
+    static constexpr int kDigitsCapacity = 31;
+
+    explicit NumberParser(const NumberSettings& settings);
+    NumberParser(char16_t decimalSeparator, char16_t groupSeparator);
+
+    // True when the whole text is a number of that kind. A failed parse keeps
+    // the previous value.
+    bool parseDecimal(std::u16string_view text);
+    bool parseHexadecimal(std::u16string_view text);
+    bool parseOctal(std::u16string_view text);
+    bool parseBinary(std::u16string_view text);
+    // The entry of a number base (0 decimal, 1 hexadecimal, 2 octal, 3 binary).
+    bool parse(std::u16string_view text, int base);
+
+    // The value of the last successful parse: the double nearest to the
+    // digits read, with the sign.
+    double parsedValue() const;
+
+private:
+    struct Result {
+        std::int8_t sign = 1;
+        std::uint64_t mantissa = 0; // the other bases may fill all 64 bits
+        std::int32_t scale = 0;
+    };
+    bool run(std::u16string_view text, std::int64_t radix, bool allowSign, bool allowFraction,
+             bool allowExponent, bool upperCase);
+
+    char16_t decimalSeparator_;
+    char16_t groupSeparator_;
+    Result result_;
+};
+
+} // namespace tb

@@ -1,0 +1,74 @@
+#pragma once
+// A fresh calculator world for engine tests: settings, shared texts, engine
+// state, memory bank, a recording warning sink and a scripted random source.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/CalcEngine.h"
+#include "engine/KeyCode.h"
+#include "engine/SharedTexts.h"
+#include "resources/Resources.h"
+
+namespace tb::test {
+
+class RecordingSink final : public WarningSink {
+public:
+    struct Message {
+        std::u16string text;
+        MessageKind kind;
+    };
+    void post(std::u16string_view text, MessageKind kind) override { messages.push_back({std::u16string(text), kind}); }
+    std::vector<Message> messages;
+};
+
+class ScriptedRandom final : public RandomSource {
+public:
+    std::uint32_t next32() override { return value; }
+    std::uint32_t value = 0;
+};
+
+struct EngineWorld {
+    NumberSettings settings;
+    SharedTexts texts;
+    EngineState state{texts.rateText};
+    MemoryBank memory{settings};
+    RecordingSink sink;
+    ScriptedRandom random;
+    EngineContext context{settings, state, memory, sink, random};
+
+    explicit EngineWorld(int logic = 1)
+    {
+        settings.mode = 1;
+        settings.logic = logic;
+        settings.grouping = false;
+        settings.recompute();
+    }
+
+    void setBase(int base)
+    {
+        settings.base = base;
+        settings.recompute();
+    }
+};
+
+// Feeds space-separated tokens: a key name, or characters typed on the
+// hardware keyboard of the Engineering mode ("200", "+", "(").
+inline void press(CalcEngine& engine, const EngineWorld& world, const std::string& script)
+{
+    std::istringstream in(script);
+    std::string token;
+    while (in >> token) {
+        if (KeyCode named = keyCodeFromName(token)) {
+            engine.handleKey(named);
+            continue;
+        }
+        for (char ch : token)
+            if (KeyCode code = charToKey(static_cast<char16_t>(ch), 1, world.settings.logic))
+                engine.handleKey(code);
+    }
+}
+
+inline std::string utf8(const std::u16string& s) { return res::toUtf8(s); }
+
+} // namespace tb::test
