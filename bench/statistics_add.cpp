@@ -1,0 +1,64 @@
+// One DATA+ key on a data set that already holds many pairs. Adding an X value
+// while X is the longer list leaves the pairs as they are (the X summary is
+// recomputed); adding the Y value that completes a pair recomputes everything:
+// both passes of the summary, the pair values and all four model fits.
+#include "statistics/StatDataSet.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+struct World {
+    explicit World(std::uint32_t pairs, std::uint32_t extraX)
+    {
+        std::vector<double> xs, ys;
+        for (std::uint32_t i = 0; i < pairs + extraX; ++i)
+            xs.push_back(1.0 + i * 0.5);
+        for (std::uint32_t i = 0; i < pairs; ++i)
+            ys.push_back(3.0 + i * 0.25 + (i % 7));
+        data.addValues(xs, ys);
+    }
+    tb::NumberSettings settings;
+    tb::SharedTexts texts;
+    tb::NullWarningSink sink;
+    tb::StatDataSet data{settings, texts, sink};
+};
+
+// X DATA+ on a set of equal lists: the new value belongs to no pair yet.
+void addX(benchmark::State& state)
+{
+    const auto pairs = static_cast<std::uint32_t>(state.range(0));
+    World w(pairs, 0);
+    double v = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (w.data.nX() > pairs)
+            w.data.deleteXRange(pairs, pairs);
+        state.ResumeTiming();
+        w.data.addX(v += 0.5);
+        benchmark::DoNotOptimize(w.data.xSummary().stdDevSample);
+    }
+}
+
+// Y DATA+ that completes a pair: everything is recomputed.
+void addYCompletingAPair(benchmark::State& state)
+{
+    const auto pairs = static_cast<std::uint32_t>(state.range(0));
+    World w(pairs, 1);
+    double v = 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (w.data.nY() > pairs)
+            w.data.deleteYRange(pairs, pairs);
+        state.ResumeTiming();
+        w.data.addY(v += 0.25);
+        benchmark::DoNotOptimize(w.data.model(tb::kPower)->r());
+    }
+}
+
+BENCHMARK(addX)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(addYCompletingAPair)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,452 @@
+#include "statistics/StatDataSet.h"
+
+#include "engine/AtomicFile.h"
+#include "engine/DisplayNumber.h"
+#include "resources/Resources.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace tb {
+
+namespace {
+
+constexpr std::size_t kLabelCapacity = 29;
+constexpr int kSummaryLabels[9] = {40187, 40188, 40189, 40190, 40191, 40192, 40193, 40194, 40195};
+
+double lnOrNan(double v)
+{
+    return v > 0 ? std::log(v) : std::numeric_limits<double>::quiet_NaN();
+}
+
+std::u16string countText(std::uint32_t n)
+{
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    return std::u16string(digits, end);
+}
+
+} // namespace
+
+StatDataSet::StatDataSet(const NumberSettings& settings, SharedTexts& texts, WarningSink& warnings,
+                         int selectedModel)
+    : settings_(settings),
+      texts_(texts),
+      warnings_(warnings),
+      x_(kCapacityStep),
+      y_(kCapacityStep),
+      weightX_(kCapacityStep),
+      weightY_(kCapacityStep),
+      lnX_(kCapacityStep),
+      lnY_(kCapacityStep),
+      models_{&linear_, &logarithmic_, &exponential_, &power_},
+      current_(&linear_)
+{
+    applySelectedModel(selectedModel);
+    recompute(true, true);
+}
+
+// ---- keys ----------------------------------------------------------------
+
+bool StatDataSet::failIfUnavailable()
+{
+    if (current_->available())
+        return false;
+    error = true;
+    std::u16string text = current_->failureMessage();
+    if (text.size() > kFailureBufferCapacity - 1)
+        text.resize(kFailureBufferCapacity - 1);
+    warnings_.post(text, MessageKind::Warning);
+    return true;
+}
+
+bool StatDataSet::filterKey(KeyCode key, double value)
+{
+    result = value;
+    error = false;
+    std::optional<double> shown;
+    switch (key) {
+    case StatKey::Linear:
+    case StatKey::Logarithmic:
+    case StatKey::Exponential:
+    case StatKey::Power:
+        current_ = models_[key - StatKey::Linear];
+        break;
+    case StatKey::CoefficientA:
+        if (!failIfUnavailable())
+            shown = current_->a();
+        break;
+    case StatKey::CoefficientB:
+        if (!failIfUnavailable())
+            shown = current_->b();
+        break;
+    case StatKey::Correlation:
+        if (!failIfUnavailable())
+            shown = current_->r();
+        break;
+    case StatKey::EstimateX:
+        if (!failIfUnavailable())
+            shown = current_->inverse(value);
+        break;
+    case StatKey::EstimateY:
+        if (!failIfUnavailable())
+            shown = current_->evaluate(value);
+        break;
+    case StatKey::AddX: addX(value); break;
+    case StatKey::AddY: addY(value); break;
+    case StatKey::SumXY: shown = sumXY_; break;
+    case StatKey::SumX: shown = xSummary_.sum; break;
+    case StatKey::SumX2: shown = xSummary_.sumOfSquares; break;
+    case StatKey::MeanX: shown = xSummary_.mean; break;
+    case StatKey::WeightedMeanX: shown = xSummary_.weightedMean; break;
+    case StatKey::StdDevX: shown = xSummary_.stdDevPopulation; break;
+    case StatKey::SampleStdDevX: shown = xSummary_.stdDevSample; break;
+    case StatKey::MinX: shown = xSummary_.minimum; break;
+    case StatKey::MaxX: shown = xSummary_.maximum; break;
+    case StatKey::CountX: shown = static_cast<double>(nX_); break;
+    case StatKey::SumY: shown = ySummary_.sum; break;
+    case StatKey::SumY2: shown = ySummary_.sumOfSquares; break;
+    case StatKey::MeanY: shown = ySummary_.mean; break;
+    case StatKey::WeightedMeanY: shown = ySummary_.weightedMean; break;
+    case StatKey::StdDevY: shown = ySummary_.stdDevPopulation; break;
+    case StatKey::SampleStdDevY: shown = ySummary_.stdDevSample; break;
+    case StatKey::MinY: shown = ySummary_.minimum; break;
+    case StatKey::MaxY: shown = ySummary_.maximum; break;
+    case StatKey::CountY: shown = static_cast<double>(nY_); break;
+    default:
+        // 106 to 108 belong to the window and the keypad.
+        return false;
+    }
+    if (shown) {
+        result = *shown;
+        hasResult = true;
+    }
+    return true;
+}
+
+// ---- lists ---------------------------------------------------------------
+
+void StatDataSet::grow()
+{
+    capacity_ += kCapacityStep;
+    for (auto* v : {&x_, &y_, &weightX_, &weightY_, &lnX_, &lnY_})
+        v->resize(capacity_);
+}
+
+void StatDataSet::append(bool toX, double v)
+{
+    std::uint32_t& n = toX ? nX_ : nY_;
+    if (n == capacity_)
+        grow();
+    (toX ? x_ : y_)[n] = v;
+    (toX ? lnX_ : lnY_)[n] = lnOrNan(v);
+    ++n;
+}
+
+void StatDataSet::addX(double v)
+{
+    append(true, v);
+    recompute(true, false, nX_ <= nY_);
+}
+
+void StatDataSet::addY(double v)
+{
+    append(false, v);
+    recompute(false, true, nY_ <= nX_);
+}
+
+void StatDataSet::addValues(std::span<const double> xs, std::span<const double> ys)
+{
+    for (double v : xs)
+        append(true, v);
+    for (double v : ys)
+        append(false, v);
+    recompute(!xs.empty(), !ys.empty());
+}
+
+void StatDataSet::deleteRange(bool fromX, std::int64_t first, std::int64_t last)
+{
+    std::uint32_t& n = fromX ? nX_ : nY_;
+    if (first < 0 || first >= static_cast<std::int64_t>(n) || first > last)
+        return;
+    last = std::min<std::int64_t>(last, n - 1);
+    const bool pairsChanged = first < static_cast<std::int64_t>(pairCount_);
+    for (auto* v : {fromX ? &x_ : &y_, fromX ? &lnX_ : &lnY_})
+        std::copy(v->begin() + last + 1, v->begin() + n, v->begin() + first);
+    n -= static_cast<std::uint32_t>(last - first + 1);
+    recompute(fromX, !fromX, pairsChanged);
+}
+
+void StatDataSet::deleteXRange(std::int64_t first, std::int64_t last) { deleteRange(true, first, last); }
+void StatDataSet::deleteYRange(std::int64_t first, std::int64_t last) { deleteRange(false, first, last); }
+
+void StatDataSet::clearAll()
+{
+    nX_ = nY_ = 0;
+    recompute(true, true);
+}
+
+// ---- recompute -----------------------------------------------------------
+
+void StatDataSet::summarise(const std::vector<double>& v, std::uint32_t n, ListSummary& s) const
+{
+    if (n == 0) {
+        s = ListSummary{};
+        return;
+    }
+    double sum = 0, squares = 0;
+    double lo = v[0], hi = v[0];
+    for (std::uint32_t i = 0; i < n; ++i) {
+        sum += v[i];
+        squares += v[i] * v[i];
+        if (v[i] < lo)
+            lo = v[i];
+        if (v[i] > hi)
+            hi = v[i];
+    }
+    const double t = 1.0 / n;
+    const double mean = sum * t;
+    double d = 0;
+    for (std::uint32_t i = 0; i < n; ++i)
+        d += (v[i] - mean) * (v[i] - mean);
+    s.sum = sum;
+    s.sumOfSquares = squares;
+    s.mean = mean;
+    s.minimum = lo;
+    s.maximum = hi;
+    s.stdDevPopulation = std::sqrt(t * d);
+    s.stdDevSample = n > 1 ? std::sqrt(d / (n - 1)) : 0;
+}
+
+void StatDataSet::computeWeightedMeans()
+{
+    std::fill(weightX_.begin(), weightX_.end(), 0.0);
+    std::fill(weightY_.begin(), weightY_.end(), 0.0);
+    const std::uint32_t n = pairCount_;
+    if (n == 0) {
+        sumXY_ = 0;
+        xSummary_.weightedMean = ySummary_.weightedMean = 0;
+        return;
+    }
+    double sx = 0, sy = 0, sxy = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        sx += x_[i];
+        sy += y_[i];
+        sxy += x_[i] * y_[i];
+    }
+    sumXY_ = sxy;
+    // A zero sum gives infinite weights and a weighted mean that is not finite.
+    const double ux = 1.0 / sx, uy = 1.0 / sy;
+    double wx = 0, wy = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        weightX_[i] = x_[i] * ux;
+        weightY_[i] = y_[i] * uy;
+        wx += x_[i] * weightY_[i];
+        wy += y_[i] * weightX_[i];
+    }
+    xSummary_.weightedMean = wx;
+    ySummary_.weightedMean = wy;
+}
+
+void StatDataSet::recompute(bool xChanged, bool yChanged, bool pairsChanged)
+{
+    if (xChanged)
+        summarise(x_, nX_, xSummary_);
+    if (yChanged)
+        summarise(y_, nY_, ySummary_);
+    if (!pairsChanged) {
+        writeCountTexts();
+        return;
+    }
+    pairCount_ = std::min(nX_, nY_);
+    computeWeightedMeans(); // and sumXY, in the same pass over the pairs
+    const RegressionInput input{x_.data(), y_.data(), pairCount_, lnX_.data(), lnY_.data()};
+    RegressionModel::fitAll(models_, input);
+    writeCountTexts();
+}
+
+void StatDataSet::writeCountTexts()
+{
+    setBufferText(texts_.resultText2, countText(nX_));
+    setBufferText(texts_.resultText3, countText(nY_));
+}
+
+// ---- models --------------------------------------------------------------
+
+const RegressionModel* StatDataSet::model(int index) const
+{
+    return index >= 0 && index < 4 ? models_[index] : nullptr;
+}
+
+int StatDataSet::currentModelIndex() const
+{
+    return static_cast<int>(std::find(models_.begin(), models_.end(), current_) - models_.begin());
+}
+
+void StatDataSet::applySelectedModel(int index)
+{
+    if (index >= 0 && index < 4)
+        current_ = models_[index];
+}
+
+std::u16string StatDataSet::formulaText(int index) const
+{
+    const RegressionModel* m = model(index);
+    return m ? m->formulaText(settings_) : std::u16string();
+}
+
+std::u16string StatDataSet::failureMessage(int index) const
+{
+    const RegressionModel* m = model(index);
+    return m ? m->failureMessage() : std::u16string();
+}
+
+// ---- snapshot ------------------------------------------------------------
+
+void StatDataSet::takeSnapshot()
+{
+    snapshot_ = Snapshot{{x_.begin(), x_.begin() + nX_}, {y_.begin(), y_.begin() + nY_}};
+}
+
+void StatDataSet::restoreSnapshot()
+{
+    if (!snapshot_)
+        return;
+    while (capacity_ < snapshot_->x.size() || capacity_ < snapshot_->y.size())
+        grow();
+    std::copy(snapshot_->x.begin(), snapshot_->x.end(), x_.begin());
+    std::copy(snapshot_->y.begin(), snapshot_->y.end(), y_.begin());
+    nX_ = static_cast<std::uint32_t>(snapshot_->x.size());
+    nY_ = static_cast<std::uint32_t>(snapshot_->y.size());
+    snapshot_.reset();
+    refreshLogs(true, 0);
+    refreshLogs(false, 0);
+    recompute(true, true);
+}
+
+void StatDataSet::dropSnapshot()
+{
+    writeCountTexts();
+    snapshot_.reset();
+}
+
+void StatDataSet::refreshLogs(bool forX, std::uint32_t from)
+{
+    const auto& v = forX ? x_ : y_;
+    auto& ln = forX ? lnX_ : lnY_;
+    const std::uint32_t n = forX ? nX_ : nY_;
+    for (std::uint32_t i = from; i < n; ++i)
+        ln[i] = lnOrNan(v[i]);
+}
+
+// ---- summary text --------------------------------------------------------
+
+std::u16string StatDataSet::summaryText() const
+{
+    auto number = [this](double v) {
+        DisplayNumber d(settings_);
+        d.setDouble(v);
+        return d.formatResult();
+    };
+    std::u16string labels[9];
+    for (int i = 0; i < 9; ++i)
+        labels[i] = res::bufferText(kSummaryLabels[i], kLabelCapacity);
+
+    std::u16string out;
+    auto block = [&](std::u16string_view title, std::uint32_t n, const ListSummary& s) {
+        out += title;
+        out += u"\r\n========\r\n";
+        out += u"n = " + number(n) + u"\r\n";
+        if (n == 0)
+            return;
+        const double values[9] = {s.mean,         s.sum,          s.sumOfSquares,
+                                  s.minimum,      s.maximum,      s.stdDevPopulation,
+                                  s.stdDevSample, s.stdDevPopulation * s.stdDevPopulation,
+                                  s.weightedMean};
+        for (int i = 0; i < 9; ++i)
+            out += labels[i] + u" = " + number(values[i]) + u"\r\n";
+    };
+    block(u" X Data", nX_, xSummary_);
+    out += u"\r\n";
+    block(u" Y Data", nY_, ySummary_);
+    if (out.size() > kSummaryCapacity - 1)
+        out.resize(kSummaryCapacity - 1);
+    return out;
+}
+
+// ---- record and files ----------------------------------------------------
+
+void StatDataSet::writeRecord(ByteWriter& w) const
+{
+    w.u8(kRecordMarker);
+    for (const auto& [values, n] : {std::pair{&x_, nX_}, std::pair{&y_, nY_}}) {
+        const std::uint32_t count = std::min(n, kMaxRecordValues);
+        w.u8(static_cast<std::uint8_t>(count));
+        for (std::uint32_t i = 0; i < count; ++i)
+            w.f64((*values)[i]);
+    }
+}
+
+bool StatDataSet::readRecord(ByteReader& r)
+{
+    std::uint8_t marker = 0;
+    if (!r.peek(marker) || marker != kRecordMarker)
+        return false;
+    r.u8(marker);
+    for (bool toX : {true, false}) {
+        std::uint8_t count = 0;
+        bool whole = r.u8(count);
+        for (std::uint32_t i = 0; whole && i < count; ++i) {
+            double v;
+            whole = r.f64(v);
+            if (whole)
+                append(toX, v);
+        }
+        if (!whole) {
+            // Cut short: keep the values read whole, skip the partial rest.
+            r.setPosition(r.data().size());
+            break;
+        }
+    }
+    recompute(true, true);
+    return true;
+}
+
+void StatDataSet::loadState(ByteReader& in)
+{
+    nX_ = nY_ = 0;
+    if (!readRecord(in))
+        recompute(true, true);
+}
+
+std::vector<std::uint8_t> StatDataSet::recordBytes() const
+{
+    std::vector<std::uint8_t> bytes;
+    ByteWriter w(bytes);
+    writeRecord(w);
+    return bytes;
+}
+
+void StatDataSet::loadBytes(std::span<const std::uint8_t> bytes)
+{
+    ByteReader r(bytes.first(std::min(bytes.size(), kFileReadLimit)));
+    loadState(r);
+}
+
+bool StatDataSet::saveFile(const std::string& path) const
+{
+    return writeFileAtomically(path, recordBytes());
+}
+
+bool StatDataSet::loadFile(const std::string& path)
+{
+    const auto bytes = readFile(path, kFileReadLimit);
+    if (!bytes)
+        return false;
+    loadBytes(*bytes);
+    return true;
+}
+
+} // namespace tb

@@ -1,0 +1,267 @@
+// The data-set record and ".tbf" files, the summary text file and the plot bitmap.
+#include "statistics/BitmapExporter.h"
+#include "statistics/StatDataSet.h"
+#include "statistics/SummaryFile.h"
+
+#include "engine/AtomicFile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace tb {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using ::testing::ElementsAre;
+
+class StatFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tb-statfiles-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string path(const char* name) const { return (dir / name).string(); }
+    static std::uint32_t u32At(const Bytes& b, std::size_t at)
+    {
+        return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+    }
+
+    std::filesystem::path dir;
+    NumberSettings settings;
+    SharedTexts texts;
+    NullWarningSink sink;
+    StatDataSet data{settings, texts, sink};
+};
+
+TEST_F(StatFilesTest, RecordBytes)
+{
+    EXPECT_EQ(data.recordBytes(), (Bytes{0x4D, 0, 0}));
+    data.addX(1.0);
+    EXPECT_EQ(data.recordBytes(), (Bytes{0x4D, 1, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0}));
+    data.clearAll();
+    data.addY(2.0);
+    data.addY(-0.5);
+    EXPECT_EQ(data.recordBytes(), (Bytes{0x4D, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0x40,
+                                         0, 0, 0, 0, 0, 0, 0xE0, 0xBF}));
+}
+
+TEST_F(StatFilesTest, RecordInsideAStream)
+{
+    data.addX(1.5);
+    data.addY(-2);
+    data.addY(8);
+    Bytes stream{0x11};
+    ByteWriter w(stream);
+    data.saveState(w);
+    w.u8(0x63); // the next block of the caller
+
+    StatDataSet other(settings, texts, sink);
+    ByteReader r(stream, 1);
+    other.loadState(r);
+    EXPECT_THAT(other.xValues(), ElementsAre(1.5));
+    EXPECT_THAT(other.yValues(), ElementsAre(-2, 8));
+    EXPECT_EQ(other.ySummary().sum, 6);
+    EXPECT_EQ(texts.resultText3, u"2");
+    std::uint8_t next = 0;
+    ASSERT_TRUE(r.u8(next));
+    EXPECT_EQ(next, 0x63);
+
+    // No record at the position: emptied, position unchanged.
+    ByteReader foreign(stream, 0);
+    other.loadState(foreign);
+    EXPECT_EQ(foreign.position(), 0u);
+    EXPECT_EQ(other.nX(), 0u);
+    EXPECT_EQ(other.nY(), 0u);
+    EXPECT_EQ(other.xSummary().sum, 0);
+    EXPECT_EQ(texts.resultText2, u"0");
+
+    // readRecord appends.
+    ByteReader again(stream, 1);
+    other.addX(9);
+    EXPECT_TRUE(other.readRecord(again));
+    EXPECT_THAT(other.xValues(), ElementsAre(9, 1.5));
+}
+
+TEST_F(StatFilesTest, ShortRecordsKeepTheWholeValues)
+{
+    const Bytes full{0x4D, 2, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0x40,
+                     1, 0, 0, 0, 0, 0, 0, 0x08, 0x40};
+    struct Case {
+        std::size_t length;
+        std::size_t nX, nY;
+    } cases[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {9, 0, 0}, {10, 1, 0},
+                 {17, 1, 0}, {18, 2, 0}, {19, 2, 0}, {26, 2, 0}, {27, 2, 1}};
+    for (const auto& c : cases) {
+        data.addX(42); // replaced by every load
+        data.loadBytes(std::span<const std::uint8_t>(full).first(c.length));
+        SCOPED_TRACE(c.length);
+        EXPECT_EQ(data.nX(), c.nX);
+        EXPECT_EQ(data.nY(), c.nY);
+        if (c.nX == 2) {
+            EXPECT_THAT(data.xValues(), ElementsAre(1, 2));
+        }
+    }
+    EXPECT_THAT(data.yValues(), ElementsAre(3));
+
+    // Inside a stream a cut record ends at the last byte.
+    ByteReader r(std::span<const std::uint8_t>(full).first(14));
+    EXPECT_TRUE(data.readRecord(r));
+    EXPECT_TRUE(r.atEnd());
+}
+
+TEST_F(StatFilesTest, ForeignAndCountOnlyFiles)
+{
+    data.addX(1);
+    data.loadBytes(Bytes{'h', 'e', 'l', 'l', 'o', '\n'});
+    EXPECT_EQ(data.nX(), 0u);
+    data.loadBytes({});
+    EXPECT_EQ(data.nX(), 0u);
+
+    Bytes threeX{0x4D, 3};
+    for (double v : {1.0, 2.0, 3.0}) {
+        ByteWriter w(threeX);
+        w.f64(v);
+    }
+    threeX.push_back(0);
+    data.loadBytes(threeX);
+    EXPECT_EQ(data.nX(), 3u);
+    EXPECT_EQ(data.nY(), 0u);
+    EXPECT_EQ(data.pairCount(), 0u);
+    for (int m = 0; m < 4; ++m) {
+        EXPECT_TRUE(data.model(m)->notAvailable());
+        EXPECT_EQ(data.model(m)->failureCode(), RegressionModel::TooFewPairs);
+    }
+}
+
+TEST_F(StatFilesTest, LongListsWriteAConsistentRecord)
+{
+    for (int i = 0; i < 300; ++i)
+        data.addX(i);
+    data.addY(-1);
+    Bytes stream;
+    ByteWriter w(stream);
+    data.writeRecord(w);
+    w.u8(0x63);
+    ASSERT_EQ(stream.size(), 3u + 8 * (255 + 1) + 1);
+    EXPECT_EQ(stream[1], 255);
+    EXPECT_EQ(stream[2 + 8 * 255], 1);
+
+    StatDataSet other(settings, texts, sink);
+    ByteReader r(stream);
+    other.loadState(r);
+    EXPECT_EQ(other.nX(), 255u);
+    EXPECT_EQ(other.xValues().back(), 254);
+    EXPECT_THAT(other.yValues(), ElementsAre(-1));
+    std::uint8_t next = 0;
+    ASSERT_TRUE(r.u8(next));
+    EXPECT_EQ(next, 0x63);
+    EXPECT_EQ(data.nX(), 300u); // memory keeps every value
+}
+
+TEST_F(StatFilesTest, SaveAndLoadFiles)
+{
+    data.addX(0.1);
+    data.addX(-7e300);
+    data.addY(3);
+    ASSERT_TRUE(data.saveFile(path("set.tbf")));
+    EXPECT_EQ(*readFile(path("set.tbf")), data.recordBytes());
+
+    StatDataSet other(settings, texts, sink);
+    other.addY(5);
+    EXPECT_FALSE(other.loadFile(path("missing.tbf")));
+    EXPECT_THAT(other.yValues(), ElementsAre(5)); // unchanged
+    ASSERT_TRUE(other.loadFile(path("set.tbf")));
+    EXPECT_THAT(other.xValues(), ElementsAre(0.1, -7e300));
+    EXPECT_THAT(other.yValues(), ElementsAre(3));
+
+    EXPECT_FALSE(data.saveFile(path("no-such-dir/x.tbf")));
+
+    // Bytes after the record are not part of it.
+    Bytes trailing = data.recordBytes();
+    trailing.insert(trailing.end(), {1, 2, 3});
+    ASSERT_TRUE(writeFileAtomically(path("trailing.tbf"), trailing));
+    ASSERT_TRUE(other.loadFile(path("trailing.tbf")));
+    EXPECT_THAT(other.xValues(), ElementsAre(0.1, -7e300));
+}
+
+TEST_F(StatFilesTest, SummaryFile)
+{
+    const Bytes bytes = summaryFileBytes(data.summaryText());
+    ASSERT_GE(bytes.size(), 6u);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 6), (Bytes{0xFF, 0xFE, 0x20, 0x00, 0x58, 0x00}));
+    EXPECT_EQ(bytes.size(), 2 + 2 * data.summaryText().size());
+    EXPECT_EQ(summaryFileBytes(u"平\r\n"), (Bytes{0xFF, 0xFE, 0x73, 0x5E, 0x0D, 0, 0x0A, 0}));
+
+    ASSERT_TRUE(saveSummaryFile(path("s.txt"), u"ab"));
+    EXPECT_EQ(*readFile(path("s.txt")), (Bytes{0xFF, 0xFE, 'a', 0, 'b', 0}));
+}
+
+TEST_F(StatFilesTest, BitmapHeaderAndSize)
+{
+    for (int k : {1, 2}) {
+        BitmapExporter image(240 * k, 200 * k);
+        const Bytes b = image.fileBytes();
+        SCOPED_TRACE(k);
+        ASSERT_EQ(b.size(), k == 1 ? 24118u : 96118u);
+        EXPECT_EQ(image.stride(), 120 * k);
+        EXPECT_EQ(b[0], 'B');
+        EXPECT_EQ(b[1], 'M');
+        EXPECT_EQ(u32At(b, 2), b.size());
+        EXPECT_EQ(u32At(b, 6), 0u);  // both reserved words
+        EXPECT_EQ(u32At(b, 10), 118u);
+        EXPECT_EQ(u32At(b, 14), 40u);
+        EXPECT_EQ(u32At(b, 18), 240u * k);
+        EXPECT_EQ(u32At(b, 22), 200u * k);
+        EXPECT_EQ(u32At(b, 26), 1u | 4u << 16); // planes, bits per pixel
+        EXPECT_EQ(u32At(b, 30), 0u);
+        EXPECT_EQ(u32At(b, 34), 0u);
+        EXPECT_EQ(u32At(b, 38), 96u);
+        EXPECT_EQ(u32At(b, 42), 96u);
+        EXPECT_EQ(u32At(b, 46), 0u);
+        EXPECT_EQ(u32At(b, 50), 0u);
+    }
+    const Bytes b = BitmapExporter(240, 200).fileBytes();
+    // Palette entries are blue, green, red, 0.
+    const Bytes palette(b.begin() + 54, b.begin() + 54 + 7 * 4);
+    EXPECT_EQ(palette, (Bytes{0, 0, 0, 0, 255, 255, 255, 0, 200, 200, 200, 0, 0, 0, 255, 0,
+                              255, 0, 0, 0, 0, 255, 0, 0, 150, 150, 150, 0}));
+    EXPECT_TRUE(std::all_of(b.begin() + 54 + 28, b.begin() + 118, [](auto v) { return v == 0; }));
+}
+
+TEST_F(StatFilesTest, BitmapPixelsAreBottomUpHighNibbleFirst)
+{
+    std::vector<std::uint8_t> indices(240 * 200, BitmapExporter::White);
+    indices[0] = BitmapExporter::Red;                   // top left
+    indices[1] = BitmapExporter::Blue;
+    indices[239] = BitmapExporter::Green;               // top right
+    indices[199 * 240] = BitmapExporter::Grey;          // bottom left
+    const Bytes b = BitmapExporter::encode(240, 200, indices);
+    const std::size_t top = 118 + 199 * 120, bottom = 118;
+    EXPECT_EQ(b[top], 0x34);
+    EXPECT_EQ(b[top + 119], 0x15);
+    EXPECT_EQ(b[bottom], 0x61);
+    EXPECT_EQ(b[bottom + 1], 0x11);
+
+    BitmapExporter image(5, 2); // odd width: rows padded to 4 bytes
+    EXPECT_EQ(image.stride(), 4);
+    image.fill(BitmapExporter::White);
+    image.setPixel(4, 0, BitmapExporter::Blue);
+    image.setPixel(9, 9, BitmapExporter::Red); // outside: ignored
+    EXPECT_EQ(image.pixel(4, 0), BitmapExporter::Blue);
+    EXPECT_EQ(image.pixel(3, 0), BitmapExporter::White);
+    EXPECT_THAT(image.pixelMemory(), ElementsAre(0x11, 0x11, 0x10, 0, 0x11, 0x11, 0x40, 0));
+
+    ASSERT_TRUE(image.writeFile(path("p.bmp")));
+    EXPECT_EQ(*readFile(path("p.bmp")), image.fileBytes());
+}
+
+} // namespace
+} // namespace tb
