@@ -1,0 +1,28 @@
+# Gui assets compiled into the program, by resource id (resources/AssetIds.h).
+# The files are made by tools/assets/generate.sh and committed.
+set(_tb_assets
+  257=builtin_skin.bin
+  180=click.wav
+  181=menu_pop.wav
+  127=digits_large_1x.png     263=digits_large_2x.png
+  199=digits_rate_1x.png      264=digits_rate_2x.png
+  129=digits_paren_1x.png     265=digits_paren_2x.png
+  139=digits_medium_1x.png    267=digits_medium_2x.png
+  144=digits_small_1x.png     266=digits_small_2x.png
+  166=digits_binary_1x.png    268=digits_binary_2x.png
+  201=caption_indicators_1x.png 271=caption_indicators_2x.png
+  125=caption_mem_simple_1x.png 269=caption_mem_simple_2x.png
+  202=caption_mem_1x.png      270=caption_mem_2x.png
+  207=caption_stack_1x.png    277=caption_stack_2x.png
+  147=caption_tip_1x.png      273=caption_tip_2x.png
+  244=caption_counts_1x.png   272=caption_counts_2x.png
+  189=field_box_1x.png        262=field_box_2x.png
+  119=arrow_open_1x.png       261=arrow_open_2x.png
+  120=arrow_closed_1x.png     260=arrow_closed_2x.png
+  157=check_box_1x.png        274=check_box_2x.png
+)
+foreach(_item IN LISTS _tb_assets)
+  string(REGEX MATCH "^([0-9]+)=(.+)$" _m "${_item}")
+  list(APPEND TB_ASSET_ITEMS "${CMAKE_MATCH_1}=${CMAKE_CURRENT_LIST_DIR}/${CMAKE_MATCH_2}")
+  list(APPEND TB_ASSET_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/${CMAKE_MATCH_2}")
+endforeach()

@@ -1,0 +1,392 @@
+#include "skin/MainScreen.h"
+
+#include "app/core/Settings.h"
+#include "engine/SharedTexts.h"
+#include "skin/ReadoutAssets.h"
+#include "skin/SkinFile.h"
+
+namespace tb {
+
+namespace {
+constexpr int kRpnLogic = 2;
+constexpr int kBinaryRadix = 3;
+// The band the window copies after a key.
+constexpr int kRefreshBandHeight = 261;
+} // namespace
+
+MainScreen::MainScreen(const SkinFile& skin, const DisplayScale& scale, const ReadoutAssets& assets,
+                       Settings& settings, const SharedTexts& texts, MessagePoster& poster, ScreenSources sources,
+                       std::function<void()> click)
+    : skin_(skin), scale_(scale), assets_(assets), settings_(settings), texts_(texts), sources_(std::move(sources)),
+      painter_(skin, scale, assets.fieldBox),
+      keypad_(std::make_unique<Keypad>(painter_, settings, poster, std::move(click))),
+      back_(makeSurface(scale.px(kWidth), scale.px(kBackBufferHeight), Qt::white))
+{
+    mode_ = keypad_->mode();
+    buildPanels();
+    drawChrome();
+}
+
+MainScreen::~MainScreen() = default;
+
+QColor MainScreen::schemeFill() const
+{
+    return colourFromRef(skin_.schemeColour());
+}
+
+bool MainScreen::stackShown() const
+{
+    return mode_ <= 1 && settings_.logic == kRpnLogic && settings_.showStack;
+}
+
+const DigitFont& MainScreen::engineeringFont() const
+{
+    return settings_.engineeringRadix == kBinaryRadix && settings_.wordSize == 0 ? assets_.binary : assets_.large;
+}
+
+DisplayPanel* MainScreen::addPanel(int x, int y, int w, int h, const DigitFont& font, const std::u16string* text,
+                                   bool white, int flags)
+{
+    panels_.push_back(std::make_unique<DisplayPanel>(scale_, x, y, w, h, &font, text,
+                                                     white ? QColor(Qt::white) : schemeFill(), flags));
+    return panels_.back().get();
+}
+
+void MainScreen::buildPanels()
+{
+    panels_.clear();
+    main_ = rate_ = result_ = nullptr;
+    stack_ = {};
+    counts_ = {};
+    fields_ = {};
+    tipResults_ = {};
+    indicator_.reset();
+    memory_ = std::make_unique<MemoryCaption>(scale_, mode_, schemeFill(), assets_.memCaptionSimple,
+                                              assets_.memCaption);
+    constexpr int RO = DisplayPanel::ReadOnly, LA = DisplayPanel::LeftAligned;
+    const auto& t = texts_;
+
+    if (stackShown()) {
+        const int r1 = mode_ == 0 ? 31 : 23, r2 = r1 - 14;
+        main_ = addPanel(143, r1, 90, 12, assets_.medium, &t.fieldText[0], false, 0);
+        stack_[0] = addPanel(143, r2, 90, 12, assets_.medium, &t.stackText[0], false, RO);
+        stack_[1] = addPanel(39, r1, 90, 12, assets_.medium, &t.stackText[1], false, RO);
+        stack_[2] = addPanel(39, r2, 90, 12, assets_.medium, &t.stackText[2], false, RO);
+    }
+    switch (mode_) {
+    case 0:
+        if (!main_)
+            main_ = addPanel(26, 16, 207, 27, assets_.large, &t.fieldText[0], false, 0);
+        rate_ = addPanel(8, 8, 224, 7, assets_.rate, &t.rateText, false, LA | RO);
+        break;
+    case 1:
+        if (!main_) {
+            main_ = addPanel(26, 9, 207, 24, engineeringFont(), &t.fieldText[0], false, 0);
+            if (settings_.logic != kRpnLogic)
+                main_->setParenSource(&assets_.paren, sources_.openParens);
+        }
+        indicator_ = std::make_unique<IndicatorPanel>(scale_, schemeFill(), assets_.indicatorStrip);
+        break;
+    case 2:
+        main_ = addPanel(26, 9, 207, 24, assets_.large, &t.fieldText[0], false, 0);
+        counts_[0] = addPanel(28, 7, 25, 7, assets_.paren, &t.resultText2, false, LA | RO);
+        counts_[1] = addPanel(28, 17, 25, 7, assets_.paren, &t.resultText3, false, LA | RO);
+        break;
+    case 3:
+        main_ = fields_[0] = addPanel(58, 135, 175, 11, assets_.small, &t.fieldText[0], true, 0);
+        result_ = addPanel(26, 9, 207, 24, assets_.large, &t.resultText, false, RO);
+        break;
+    case 4:
+        main_ = result_ = addPanel(26, 9, 207, 24, assets_.large, &t.resultText, false, RO);
+        fields_[0] = addPanel(54, 115, 179, 11, assets_.small, &t.fieldText[0], true, 0);
+        fields_[1] = addPanel(54, 139, 179, 11, assets_.small, &t.fieldText[1], true, 0);
+        break;
+    case 5:
+        main_ = result_ = addPanel(26, 9, 207, 24, assets_.large, &t.resultText, false, RO);
+        for (int i = 0; i < 5; ++i)
+            fields_[std::size_t(i)] =
+                addPanel(112, 48 + 23 * i, 121, 11, assets_.small, &t.fieldText[std::size_t(i)], true, 0);
+        break;
+    case 6:
+        main_ = fields_[0] = addPanel(101, 134, 132, 11, assets_.small, &t.fieldText[0], true, 0);
+        tipResults_[0] = addPanel(63, 10, 168, 12, assets_.medium, &t.resultText, false, RO);
+        tipResults_[1] = addPanel(63, 28, 168, 12, assets_.medium, &t.resultText2, false, RO);
+        tipResults_[2] = addPanel(63, 46, 168, 12, assets_.medium, &t.resultText3, false, RO);
+        break;
+    default: break;
+    }
+}
+
+void MainScreen::enterMode()
+{
+    keypad_->rebuild();
+    mode_ = keypad_->mode();
+    buildPanels();
+    drawChrome();
+    if (mode_ == 4 || mode_ == 5) {
+        const int field = sources_.currentField ? sources_.currentField() : 0;
+        if (DisplayPanel* p = fieldPanel(field)) {
+            p->paint(back_);
+            p->markerShow(back_);
+        }
+    }
+}
+
+void MainScreen::drawStackCaptions()
+{
+    const int r1 = mode_ == 0 ? 31 : 23, r2 = r1 - 14;
+    const QPoint at[4] = {{134, r1}, {134, r2}, {30, r1}, {30, r2}};
+    for (int i = 0; i < 4; ++i)
+        maskedCopy(back_, scale_.px(at[i].x()), scale_.px(at[i].y()), assets_.stackCaptions, scale_.px(9 * i), 0,
+                   scale_.px(9), scale_.px(10));
+}
+
+void MainScreen::drawCountCaptions()
+{
+    for (int i = 0; i < 2; ++i)
+        maskedCopy(back_, scale_.px(8), scale_.px(8 + 10 * i), assets_.countCaptions, 0, scale_.px(5 * i),
+                   scale_.px(19), scale_.px(5));
+}
+
+void MainScreen::drawChrome()
+{
+    painter_.drawBackground(back_, scale_.rect(0, 0, kWidth, kHeight));
+    painter_.drawWindowFrame(back_);
+    const int scheme = settings_.colourScheme;
+    switch (mode_) {
+    case 0:
+        painter_.drawDisplayFrame(back_, 46, scheme);
+        if (stackShown())
+            drawStackCaptions();
+        painter_.drawSeparator(back_, 113);
+        break;
+    case 1:
+        painter_.drawDisplayFrame(back_, 37, scheme);
+        if (stackShown())
+            drawStackCaptions();
+        break;
+    case 2:
+        painter_.drawDisplayFrame(back_, 37, scheme);
+        break;
+    case 3:
+        painter_.drawDisplayFrame(back_, 37, scheme);
+        painter_.drawPanelCaptions(back_, 3);
+        painter_.drawFieldBox(back_, 55, 129, 181);
+        painter_.drawSeparator(back_, 121);
+        break;
+    case 4:
+        painter_.drawDisplayFrame(back_, 37, scheme);
+        painter_.drawPanelCaptions(back_, 4);
+        painter_.drawFieldBox(back_, 51, 109, 185);
+        painter_.drawFieldBox(back_, 51, 133, 185);
+        painter_.drawSeparator(back_, 96);
+        break;
+    case 5:
+        painter_.drawDisplayFrame(back_, 37, scheme);
+        painter_.drawPanelCaptions(back_, 5);
+        for (int i = 0; i < 5; ++i)
+            painter_.drawFieldBox(back_, 109, 42 + 23 * i, 127);
+        break;
+    case 6: {
+        painter_.drawDisplayFrame(back_, 62, scheme);
+        painter_.drawPanelCaptions(back_, 6);
+        painter_.drawTipBox(back_);
+        // TO PAY:, TIP:, SHARE: from their strip.
+        const QRect pieces[3] = {{0, 0, 48, 10}, {48, 0, 23, 10}, {0, 10, 47, 10}};
+        const int ys[3] = {10, 28, 46};
+        for (int i = 0; i < 3; ++i)
+            maskedCopy(back_, scale_.px(9), scale_.px(ys[i]), assets_.tipCaptions, scale_.px(pieces[i].x()),
+                       scale_.px(pieces[i].y()), scale_.px(pieces[i].width()), scale_.px(pieces[i].height()));
+        painter_.drawFieldBox(back_, 98, 128, 138);
+        break;
+    }
+    default: break;
+    }
+}
+
+void MainScreen::redrawMarker()
+{
+    if (mode_ != 4 && mode_ != 5)
+        return;
+    if (DisplayPanel* p = fieldPanel(sources_.currentField ? sources_.currentField() : 0))
+        p->markerRedraw(back_);
+}
+
+void MainScreen::paintPanels(bool afterKey)
+{
+    const bool memoryInUse = sources_.memoryInUse && sources_.memoryInUse();
+    if (main_)
+        main_->paint(back_);
+    if (memory_)
+        memory_->paint(back_, memoryInUse);
+    switch (mode_) {
+    case 0:
+        if (rate_)
+            rate_->paint(back_);
+        break;
+    case 1:
+        if (indicator_)
+            indicator_->paint(back_, mode_, settings_.engineeringRadix, settings_.wordSize, settings_.angleUnit);
+        break;
+    case 2:
+        for (DisplayPanel* p : counts_)
+            if (p)
+                p->paint(back_);
+        drawCountCaptions();
+        break;
+    case 3:
+        if (result_)
+            result_->paint(back_);
+        break;
+    case 4:
+    case 5:
+        for (DisplayPanel* p : fields_)
+            if (p)
+                p->paint(back_);
+        redrawMarker();
+        break;
+    case 6:
+        for (DisplayPanel* p : tipResults_)
+            if (p)
+                p->paint(back_);
+        break;
+    default: break;
+    }
+    if (stackShown())
+        for (DisplayPanel* p : stack_)
+            if (p)
+                p->paint(back_);
+    if (afterKey)
+        screen_->copyToScreen(scale_.box(0, 0, kWidth, kRefreshBandHeight));
+}
+
+void MainScreen::paint()
+{
+    keypad_->drawAll(back_);
+    paintPanels(false);
+    screen_->copyToScreen(scale_.box(0, 0, kWidth, kBackBufferHeight));
+}
+
+void MainScreen::refreshDisplay()
+{
+    paintPanels(true);
+}
+
+void MainScreen::paintAll()
+{
+    drawChrome();
+    paint();
+}
+
+void MainScreen::logicChanged()
+{
+    keypad_->logicChanged();
+    if (mode_ <= 1) {
+        buildPanels();
+        drawChrome();
+    }
+}
+
+void MainScreen::stackChanged()
+{
+    if (mode_ <= 1) {
+        buildPanels();
+        drawChrome();
+    }
+}
+
+void MainScreen::numberBaseChanged()
+{
+    if (mode_ == 1 && !stackShown() && main_)
+        main_->setFont(&engineeringFont());
+}
+
+void MainScreen::schemeChanged()
+{
+    const QColor fill = schemeFill();
+    for (auto& p : panels_)
+        if (p->fill() != QColor(Qt::white))
+            p->setFill(fill);
+    if (indicator_)
+        indicator_->setFill(fill);
+    if (memory_)
+        memory_->setFill(fill);
+    drawChrome();
+}
+
+void MainScreen::skinChanged()
+{
+    keypad_->skinChanged();
+    schemeChanged();
+}
+
+DisplayPanel* MainScreen::fieldPanel(int index) const
+{
+    return index >= 0 && index < 5 ? fields_[std::size_t(index)] : nullptr;
+}
+
+void MainScreen::selectField(int oldIndex, int newIndex)
+{
+    if (DisplayPanel* p = fieldPanel(oldIndex)) {
+        p->paint(back_);
+        p->markerHide(back_);
+        p->copyToScreen(*screen_);
+    }
+    if (DisplayPanel* p = fieldPanel(newIndex)) {
+        p->paint(back_);
+        p->markerShow(back_);
+        p->copyToScreen(*screen_);
+    }
+}
+
+void MainScreen::markerTick()
+{
+    if (mode_ != 4 && mode_ != 5)
+        return;
+    if (DisplayPanel* p = fieldPanel(sources_.currentField ? sources_.currentField() : 0)) {
+        p->markerTick(back_);
+        screen_->copyToScreen(QRect(p->rect().topLeft(), QSize(scale_.px(20), scale_.px(20))));
+    }
+}
+
+bool MainScreen::tap(const QPoint& point)
+{
+    if (!keypad_->keypadArea().contains(point))
+        return false;
+    if (keypad_->press(point))
+        keypad_->drawCurrentAndCopy(back_, *screen_);
+    const bool clicked = keypad_->release(point);
+    keypad_->drawCurrentAndCopy(back_, *screen_);
+    return clicked;
+}
+
+std::vector<DisplayPanel*> MainScreen::hitPanels() const
+{
+    std::vector<DisplayPanel*> out;
+    if (main_)
+        out.push_back(main_);
+    if (stackShown()) {
+        for (DisplayPanel* p : stack_)
+            if (p)
+                out.push_back(p);
+        return out;
+    }
+    if (mode_ == 3 && result_)
+        out.push_back(result_);
+    if (mode_ == 4 || mode_ == 5)
+        for (DisplayPanel* p : fields_)
+            if (p)
+                out.push_back(p);
+    if (mode_ == 6)
+        for (DisplayPanel* p : tipResults_)
+            if (p)
+                out.push_back(p);
+    return out;
+}
+
+QImage MainScreen::screenImage() const
+{
+    return back_.copy(0, 0, scale_.px(kWidth), scale_.px(kHeight));
+}
+
+} // namespace tb

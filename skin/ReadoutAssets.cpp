@@ -1,0 +1,37 @@
+#include "skin/ReadoutAssets.h"
+
+#include "platform/AssetImages.h"
+#include "resources/AssetIds.h"
+
+namespace tb {
+
+namespace id = res::assetid;
+
+ReadoutAssets::ReadoutAssets(const DisplayScale& s)
+    : scale(s), large(DigitFont::builtIn(DigitFontId::Large, s)), rate(DigitFont::builtIn(DigitFontId::Rate, s)),
+      paren(DigitFont::builtIn(DigitFontId::Paren, s)), medium(DigitFont::builtIn(DigitFontId::Medium, s)),
+      small(DigitFont::builtIn(DigitFontId::Small, s)), binary(DigitFont::builtIn(DigitFontId::Binary, s)),
+      indicatorStrip(assetImage(id::kIndicatorStrip, id::kIndicatorStrip2x, s)),
+      memCaptionSimple(assetImage(id::kMemCaptionSimple, id::kMemCaptionSimple2x, s)),
+      memCaption(assetImage(id::kMemCaption, id::kMemCaption2x, s)),
+      stackCaptions(assetImage(id::kStackCaptions, id::kStackCaptions2x, s)),
+      tipCaptions(assetImage(id::kTipCaptions, id::kTipCaptions2x, s)),
+      countCaptions(assetImage(id::kCountCaptions, id::kCountCaptions2x, s)),
+      fieldBox(assetImage(id::kFieldBox, id::kFieldBox2x, s))
+{
+}
+
+const DigitFont& ReadoutAssets::font(DigitFontId f) const
+{
+    switch (f) {
+    case DigitFontId::Large: return large;
+    case DigitFontId::Rate: return rate;
+    case DigitFontId::Paren: return paren;
+    case DigitFontId::Medium: return medium;
+    case DigitFontId::Small: return small;
+    case DigitFontId::Binary: return binary;
+    }
+    return large;
+}
+
+} // namespace tb

@@ -1,0 +1,120 @@
+#pragma once
+// One skin: read from an installed file or from the built-in skin's bytes, then
+// loaded into pictures (QImage, RGB32, device pixels) and tables for the keypad and
+// the screen drawing. The SkinFile owns everything it loaded; users borrow the
+// pictures while the skin lives.
+#include <cstdint>
+#include <span>
+
+#include <QBrush>
+#include <QImage>
+#include <QString>
+
+#include "skin/format/SkinReader.h"
+
+namespace tb {
+
+class KeyLabelTable;
+class KeySpriteSheet;
+
+class SkinFile {
+public:
+    // A file skin (isFile): nothing is read until probe or load.
+    explicit SkinFile(const QString& path, const QString& name = {});
+    // A memory skin (the built-in one): the bytes are not owned and must outlive it.
+    explicit SkinFile(std::span<const std::uint8_t> bytes, const QString& name = {});
+    ~SkinFile();
+    SkinFile(const SkinFile&) = delete;
+    SkinFile& operator=(const SkinFile&) = delete;
+
+    // Validity, skinId, compatibility and totalSize from the header alone. Only file
+    // skins can be valid; a memory skin always reports not ok.
+    SkinProbe probe() const;
+
+    // Loads the whole skin: pictures doubled and records shifted when `scaleShift`
+    // is 1; the scheme brush from `colourScheme`. isLoaded is set whatever happened;
+    // a damaged skin loads what it can. Returns whether the header could be read
+    // (a file of the wrong size or that cannot be read loads nothing).
+    bool load(int scaleShift, int colourScheme);
+    // Drops everything loaded (only when loaded).
+    void release();
+
+    bool isFile() const { return isFile_; }
+    bool isLoaded() const { return isLoaded_; }
+    const QString& name() const { return name_; }
+    const QString& path() const { return path_; }
+    std::span<const std::uint8_t> resourceBytes() const { return resourceBytes_; }
+    // The header as read by load (skinId, format levels, ...).
+    const SkinHeader& header() const { return content_.header; }
+
+    // Background: kind 0 colour and brush, kind 1 tiled picture (tile size already
+    // scaled); any other kind draws no background.
+    int backgroundKind() const { return content_.backgroundKind; }
+    std::uint32_t backgroundColour() const { return content_.backgroundColour; }
+    const QBrush& backgroundBrush() const { return backgroundBrush_; }
+    const QImage& backgroundBitmap() const { return background_; }
+    int tileWidth() const { return content_.tileWidth; }
+    int tileHeight() const { return content_.tileHeight; }
+
+    const QImage& windowFrameBitmap() const { return windowFrame_; }
+    // Colours are 0x00BBGGRR.
+    std::uint32_t shadowColour() const { return content_.shadowColour; }
+    std::uint32_t highlightColour() const { return content_.highlightColour; }
+
+    // The read-out background of the current colour scheme.
+    std::uint32_t schemeColour() const { return schemeColour_; }
+    const QBrush& schemeBrush() const { return schemeBrush_; }
+    // Recomputes the scheme colour and brush (after the user changed the scheme).
+    void refreshSchemeBrush(int colourScheme);
+
+    // The read-out frame of scheme 0..3 (null for another scheme or when absent).
+    const QImage& displayFrameBitmap(int scheme) const;
+    const QImage& simpleKeyBitmap() const { return simpleKey_; }
+    const QImage& keyBitmap() const { return key_; }
+    const QImage& simpleLabelBitmap() const { return simpleLabel_; }
+    const QImage& labelBitmap() const { return label_; }
+    // simpleKeyBitmap / simpleLabelBitmap for mode 0, keyBitmap / labelBitmap otherwise.
+    const QImage& keyBitmap(int mode) const { return mode == 0 ? simpleKey_ : key_; }
+    const QImage& labelBitmap(int mode) const { return mode == 0 ? simpleLabel_ : label_; }
+    const QImage& converterCaptionBitmap() const { return converterCaption_; }
+    const QImage& mortgageCaptionBitmap() const { return mortgageCaption_; }
+    const QImage& tipCaptionBitmap() const { return tipCaption_; }
+
+    // Tables (already scaled): 18 panel labels (0-3 unit converter, 4-7 currency,
+    // 8-12 mortgage, 13-17 tip), 21 sprites (5 simple, 11 scientific, 5 money), and
+    // each mode's key faces.
+    std::span<const PanelLabelRecord> panelLabels() const { return content_.panelLabels; }
+    std::span<const SpriteRecord> sprites() const { return content_.sprites; }
+    std::span<const SpriteRecord> sprites(SpriteSet set) const { return content_.spriteSet(set); }
+    std::span<const KeyFaceRecord> keyFaces(int mode) const { return content_.keyFacesOf(mode); }
+
+    // Clears the table and enters every key face of the mode by its code; a later
+    // record for a code replaces an earlier one. The label picture is not set here.
+    void fillKeyLabelTable(int mode, KeyLabelTable& table) const;
+    // Appends the records of one sprite set (spriteSetForMode gives a mode's set).
+    void fillSpriteSheet(SpriteSet set, KeySpriteSheet& sheet) const;
+
+    // One PNG image of a skin's bytes as a picture (null when it does not decode);
+    // also used to render skin previews.
+    static QImage decodePngImage(std::span<const std::uint8_t> bytes, std::uint32_t offset);
+    // A decoded bitmap as an RGB32 picture.
+    static QImage toImage(const DibImage& dib);
+
+private:
+    QString name_;
+    QString path_;
+    std::span<const std::uint8_t> resourceBytes_;
+    bool isFile_ = false;
+    bool isLoaded_ = false;
+
+    SkinContent content_;
+    QBrush backgroundBrush_;
+    QImage background_, windowFrame_;
+    std::uint32_t schemeColour_ = 0;
+    QBrush schemeBrush_;
+    QImage displayFrames_[4];
+    QImage simpleKey_, simpleLabel_, key_, label_;
+    QImage converterCaption_, mortgageCaption_, tipCaption_;
+};
+
+} // namespace tb
