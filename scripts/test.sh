@@ -19,7 +19,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 if ls fuzz/*.cpp >/dev/null 2>&1; then
   echo "== fuzzing the file readers briefly"
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTB_BUILD_GUI=OFF \
-    -DTB_BUILD_BENCH=OFF -DTB_BUILD_FUZZ=ON >/dev/null
+    -DTB_BUILD_FUZZ=ON >/dev/null
   cmake --build build-fuzz -j "$jobs"
   for f in build-fuzz/fuzz/fuzz_*; do
     [ -x "$f" ] || continue

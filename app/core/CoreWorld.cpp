@@ -9,6 +9,13 @@ CoreWorld::CoreWorld(Settings& settings, WarningSink& warnings, RandomSource& ra
     : settings_(settings), warnings_(warnings), random_(random), separators_(separators),
       engineState_(texts_.rateText), memory_(numbers_)
 {
+    reloadSettings();
+    engines_ = std::make_unique<EngineSet>(
+        EngineContext{numbers_, engineState_, memory_, warnings_, random_}, texts_);
+}
+
+void CoreWorld::reloadSettings()
+{
     // The engines are born in the decimal base; entering the mode adapts them.
     settings_.applyTo(numbers_, 0);
     applySeparators(separators_, numbers_);
@@ -16,8 +23,6 @@ CoreWorld::CoreWorld(Settings& settings, WarningSink& warnings, RandomSource& ra
     engineState_.targetAngleUnit = settings_.angleUnit;
     engineState_.storedTaxRate = settings_.taxRate;
     engineState_.adaptedBase = numbers_.base;
-    engines_ = std::make_unique<EngineSet>(
-        EngineContext{numbers_, engineState_, memory_, warnings_, random_}, texts_);
 }
 
 void CoreWorld::registerModeObject(int mode, FieldListener* object)
@@ -65,7 +70,7 @@ void CoreWorld::captureState()
     settings_.taxRate = engineState_.storedTaxRate;
 }
 
-void CoreWorld::enterMode(int mode)
+void CoreWorld::enterMode(int mode, const std::function<void()>& modeWork)
 {
     if (mode < 0 || mode >= kModeCount)
         return;
@@ -73,8 +78,9 @@ void CoreWorld::enterMode(int mode)
     applyNumberSettings();
     engines_->selectMode(mode);
     engines_->setListener(nullptr);
-    // What a mode object does on entry (tables, rates) is its owner's; the
-    // listener hears the current field's value at once.
+    if (modeWork)
+        modeWork();
+    // The listener hears the current field's value at once.
     if (FieldListener* object = modeObject(mode))
         engines_->setListener(object);
 }

@@ -63,7 +63,12 @@ public:
 
     // Makes `mode` current: number settings for the mode, the engines of its
     // fields, its mode object as listener. Runs even when it is current.
-    void enterMode(int mode);
+    // `modeWork` runs after the engines are selected and before the mode
+    // object becomes the listener (its owner builds tables, takes rates).
+    void enterMode(int mode, const std::function<void()>& modeWork = {});
+    // The settings were replaced after construction (a settings file was
+    // read): the number settings and the engine state take them again.
+    void reloadSettings();
     // The Options-menu and Settings changes.
     void setLogic(int logic);
     void setDisplayFormat(int format);

@@ -62,14 +62,16 @@ bool startsWith(std::string_view s, std::string_view prefix)
 // Options that take no value.
 bool isFlag(std::string_view name)
 {
-    return name == "--help" || name == "--trace" || name == "--tape";
+    return name == "--help" || name == "--trace" || name == "--tape" || name == "--summary";
 }
 
 bool isValued(std::string_view name)
 {
     for (std::string_view v : {"--mode", "--logic", "--format", "--precision", "--base", "--word",
                                "--angle", "--grouping", "--decimal-sep", "--group-sep",
-                               "--money-style", "--show-stack", "--tax-rate", "--print"})
+                               "--money-style", "--show-stack", "--tax-rate", "--print", "--data-dir",
+                               "--list", "--category", "--from", "--to", "--persons", "--tax", "--tip",
+                               "--basis"})
         if (name == v)
             return true;
     return false;
@@ -125,6 +127,25 @@ bool applyValue(std::string_view name, std::string_view value, Options& o)
     } else if (name == "--print") {
         n = choice(value, {"main", "all"});
         o.printAll = n == 1;
+    } else if (name == "--list") {
+        n = choice(value, {"categories", "units", "currencies", "constants"});
+        o.list = static_cast<Listing>(n + 1);
+    } else if (name == "--basis") {
+        n = choice(value, {"after", "before"}); // TipMode::AfterTax, BeforeTax
+        o.basis = n;
+    } else {
+        // Names and paths: checked against the tables once they are loaded.
+        if (value.empty())
+            return false;
+        std::string* text = name == "--data-dir" ? &o.dataDir
+                            : name == "--category" ? &o.category
+                            : name == "--from"     ? &o.from
+                            : name == "--to"       ? &o.to
+                            : name == "--persons"  ? &o.persons
+                            : name == "--tax"      ? &o.tax
+                                                   : &o.tip;
+        *text = value;
+        return true;
     }
     return n >= 0;
 }
@@ -133,11 +154,13 @@ bool applyValue(std::string_view name, std::string_view value, Options& o)
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error)
 {
-    std::size_t i = 0;
-    for (; i < args.size(); ++i) {
+    o.tokens.clear();
+    for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (!startsWith(arg, "--"))
-            break; // the first token; options always precede the tokens
+        if (!startsWith(arg, "--")) {
+            o.tokens.push_back(arg);
+            continue;
+        }
         std::string name = arg;
         std::string value;
         bool hasValue = false;
@@ -155,8 +178,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 o.help = true;
             else if (name == "--trace")
                 o.trace = true;
+            else if (name == "--summary")
+                o.summary = true;
             else
                 o.tape = true;
+            o.given.insert(name);
             continue;
         }
         if (!isValued(name)) {
@@ -174,13 +200,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             error = "invalid value '" + value + "' for option '" + name + "'";
             return false;
         }
+        o.given.insert(name);
     }
-    o.tokens.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
     if (o.tokens.size() == 1 && o.tokens[0] == "-") {
         o.readStdin = true;
         o.tokens.clear();
     }
-    if (o.decimalSeparator == o.groupSeparator) {
+    // With a data folder the separators not given come from "set.dat"; the
+    // driver checks them once they are known.
+    if (o.dataDir.empty() && o.decimalSeparator == o.groupSeparator) {
         error = "the decimal and group separators must differ";
         return false;
     }
@@ -218,6 +246,17 @@ bool parseToken(const std::string& text, Token& t)
         t.text = res::fromUtf8(s.substr(6));
         return true;
     }
+    for (auto [prefix, kind] : {std::pair{std::string_view("dataset-save:"), Token::DataSetSave},
+                                std::pair{std::string_view("dataset-load:"), Token::DataSetLoad},
+                                std::pair{std::string_view("summary-save:"), Token::SummarySave}}) {
+        if (startsWith(s, prefix)) {
+            if (s.size() == prefix.size())
+                return false;
+            t.kind = kind;
+            t.path = std::string(s.substr(prefix.size()));
+            return true;
+        }
+    }
     if (startsWith(s, "field:")) {
         int n = 0;
         if (!parseInt(s.substr(6), n) || n < 0)
@@ -243,14 +282,16 @@ const char* usageText()
            "\n"
            "Tokens:\n"
            "  C              one character, as typed on the keyboard (7 + = . % c ( !)\n"
-           "  #N             key code N\n"
+           "  #N             key code N (statistics keys 97..129 too)\n"
            "  NAME           a key-code name, any case (Digit7 ChangeSign SquareRoot RollDown)\n"
            "  undo           the undo command\n"
            "  paste:TEXT     paste TEXT as the clipboard text\n"
            "  field:N        select input field N\n"
+           "  dataset-save:PATH, dataset-load:PATH   the statistics data set as a .tbf file\n"
+           "  summary-save:PATH                      the statistics summary text file\n"
            "\n"
-           "Options (before the tokens):\n"
-           "  --mode simple|engineering      the mode (simple)\n"
+           "Options:\n"
+           "  --mode simple|engineering|statistics|units|currency|mortgage|tip   (simple)\n"
            "  --logic simple|algebraic|rpn   the logic (simple)\n"
            "  --format float|sci|eng|fixed   the display format (float)\n"
            "  --precision 0..12              the display precision (12)\n"
@@ -262,9 +303,15 @@ const char* usageText()
            "  --money-style 0|1|2            negative money: -x, x-, (x) (0)\n"
            "  --show-stack on|off            the RPN stack panels (on)\n"
            "  --tax-rate RATE                the stored tax rate, 0..100 (0)\n"
+           "  --data-dir DIR                 read and write the state files in DIR\n"
+           "  --category NAME --from NAME --to NAME   unit converter choices\n"
+           "  --from SYMBOL --to SYMBOL      currency converter choices\n"
+           "  --persons V --tax V --tip V --basis before|after   tip calculator choices\n"
            "  --print main|all               the read-out, or every text shown (main)\n"
            "  --trace                        print TOKEN<TAB>text after each token\n"
            "  --tape                         print the recent-calculations lines at the end\n"
+           "  --summary                      print the statistics summary at the end\n"
+           "  --list categories|units|currencies|constants   print a built-in table\n"
            "  --help                         this text\n";
 }
 

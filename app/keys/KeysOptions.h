@@ -1,6 +1,7 @@
 #pragma once
 // The command line of tallybrook-keys: options, then key tokens.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,14 +10,18 @@
 namespace tb::keys {
 
 struct Token {
-    enum Kind { Character, Code, Undo, Paste, Field };
+    enum Kind { Character, Code, Undo, Paste, Field, DataSetSave, DataSetLoad, SummarySave };
     Kind kind = Code;
     std::string original;  // as given, for --trace
     char16_t character = 0; // Character
     KeyCode code = 0;       // Code
     std::u16string text;    // Paste
     int field = 0;          // Field
+    std::string path;       // DataSetSave, DataSetLoad, SummarySave
 };
+
+// The built-in tables of --list.
+enum class Listing { None, Categories, Units, Currencies, Constants };
 
 struct Options {
     int mode = 0;
@@ -35,12 +40,24 @@ struct Options {
     bool printAll = false;
     bool trace = false;
     bool tape = false;
+    bool summary = false;
     bool help = false;
     bool readStdin = false; // the single token "-"
+    std::string dataDir;    // empty: no state file is read or written
+    Listing list = Listing::None;
+    // The list entries of the unit, currency and tip modes, as shown.
+    std::string category, from, to, persons, tax, tip;
+    int basis = -1; // TipMode::Basis; -1 when not given
+    // The options given on the command line (their names, e.g. "--mode"):
+    // with --data-dir only these override what "set.dat" holds.
+    std::set<std::string> given;
     std::vector<std::string> tokens;
+
+    bool has(const std::string& name) const { return given.count(name) != 0; }
 };
 
-// Splits the arguments (without the program name) into options and tokens.
+// Splits the arguments (without the program name) into options and tokens;
+// an argument beginning with "--" is always an option, wherever it stands.
 // False with a message (without the program prefix) on an unknown option, a
 // missing or invalid value.
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error);

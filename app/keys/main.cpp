@@ -1,10 +1,11 @@
-// tallybrook-keys: builds the calculator core for one mode, feeds it key
+// tallybrook-keys: builds the program state for one mode, feeds it key
 // tokens and prints the texts its read-outs would show.
+#include <charconv>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "app/core/CoreWorld.h"
+#include "app/core/AppState.h"
 #include "app/keys/KeysOptions.h"
 #include "engine/CalcTape.h"
 #include "engine/KeyCode.h"
@@ -85,8 +86,25 @@ void printTape(CoreWorld& world, std::ostream& out)
     }
 }
 
-void runToken(CoreWorld& world, const keys::Token& token)
+// Fails the run (status 2) with a message naming what was wrong.
+struct RunError {
+    std::string message;
+};
+
+[[noreturn]] void refuse(std::string message) { throw RunError{std::move(message)}; }
+
+// The file commands are silent in the program; a script should still learn
+// that one failed, so the driver says so (and ends with status 1).
+bool reportFileFailure(const char* what, const std::string& path)
 {
+    std::cerr << kProgram << ": cannot " << what << " '" << path << "'\n";
+    return false;
+}
+
+// False when a file command failed.
+bool runToken(AppState& state, const keys::Token& token)
+{
+    CoreWorld& world = state.world();
     EngineSet& engines = world.engines();
     switch (token.kind) {
     case keys::Token::Character:
@@ -97,6 +115,197 @@ void runToken(CoreWorld& world, const keys::Token& token)
     case keys::Token::Undo: engines.undo(); break;
     case keys::Token::Paste: world.paste(token.text); break;
     case keys::Token::Field: engines.selectField(token.field); break;
+    case keys::Token::DataSetSave:
+        return state.saveDataSet(token.path) || reportFileFailure("write", token.path);
+    case keys::Token::DataSetLoad:
+        return state.loadDataSet(token.path) || reportFileFailure("read", token.path);
+    case keys::Token::SummarySave:
+        return state.saveSummary(token.path) || reportFileFailure("write", token.path);
+    }
+    return true;
+}
+
+void printLines(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        std::cout << line << '\n';
+}
+
+// --list: the built-in tables, whatever the state files hold.
+void printListing(const keys::Options& o)
+{
+    switch (o.list) {
+    case keys::Listing::Categories:
+    case keys::Listing::Units: {
+        UnitDatabase units;
+        units.create();
+        if (o.list == keys::Listing::Categories) {
+            printLines(units.categoryLines());
+            return;
+        }
+        if (o.category.empty())
+            refuse("--list units needs --category");
+        const std::u16string name = res::fromUtf8(o.category);
+        for (std::size_t i = 0; i < units.categoryCount(); ++i)
+            if (units.categories()[i].name == name) {
+                printLines(units.unitLines(static_cast<int>(i)));
+                return;
+            }
+        refuse("unknown category '" + o.category + "'");
+    }
+    case keys::Listing::Currencies: {
+        CurrencyTable table;
+        table.create();
+        printLines(table.listLines());
+        return;
+    }
+    case keys::Listing::Constants: {
+        ConstantLibrary constants;
+        constants.loadBuiltIn();
+        printLines(constants.listLines());
+        return;
+    }
+    case keys::Listing::None: return;
+    }
+}
+
+// Without a data folder every option applies with its default; with one only
+// the options given override what "set.dat" holds.
+void applyOptions(const keys::Options& o, AppState& state, const RegionalInfo& regional)
+{
+    Settings& s = state.settings();
+    const bool all = o.dataDir.empty();
+    auto wanted = [&](const char* name) { return all || o.has(name); };
+    if (wanted("--mode"))
+        s.currentMode = o.mode;
+    if (wanted("--logic"))
+        s.logic = o.logic;
+    if (wanted("--format"))
+        s.displayMode = o.format;
+    if (wanted("--precision"))
+        s.precision = o.precision;
+    if (wanted("--base"))
+        s.engineeringRadix = o.base;
+    if (wanted("--word"))
+        s.wordSize = o.wordSize;
+    if (wanted("--angle"))
+        s.angleUnit = o.angleUnit;
+    if (wanted("--grouping"))
+        s.grouping = o.grouping;
+    if (wanted("--show-stack"))
+        s.showStack = o.showStack;
+    if (wanted("--tax-rate"))
+        s.taxRate = o.taxRate;
+    // A separator given on the command line is the user's own choice.
+    if (all || o.has("--decimal-sep") || o.has("--group-sep"))
+        s.regional = false;
+    if (wanted("--decimal-sep"))
+        s.decimalSeparator = o.decimalSeparator;
+    if (wanted("--group-sep"))
+        s.groupSeparator = o.groupSeparator;
+    if (!s.regional && s.decimalSeparator == s.groupSeparator)
+        refuse("the decimal and group separators must differ");
+
+    Separators separators = computeSeparators(s, regional);
+    if (wanted("--money-style"))
+        separators.negativeMoneyStyle = o.moneyStyle;
+    state.world().reloadSettings();
+    state.world().setSeparators(separators);
+}
+
+// Position of a tip-list entry given as shown ("8.5") or as a number ("8.50").
+int tipEntry(const ChoiceList& list, const std::string& text)
+{
+    const int byText = list.indexOfText(res::fromUtf8(text));
+    if (byText >= 0)
+        return byText;
+    double v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || p != end)
+        return -1;
+    for (int i = 0; i < list.count(); ++i)
+        if (list.value(i) == v)
+            return i;
+    return -1;
+}
+
+// The list choices of the unit, currency and tip modes, made as on the screen.
+void applyChoices(const keys::Options& o, AppState& state)
+{
+    const int mode = state.settings().currentMode;
+    auto only = [&](const char* name, bool allowed, const char* modes) {
+        if (o.has(name) && !allowed)
+            refuse(std::string("option '") + name + "' needs --mode " + modes);
+    };
+    only("--category", mode == 3, "units");
+    only("--from", mode == 3 || mode == 4, "units or currency");
+    only("--to", mode == 3 || mode == 4, "units or currency");
+    for (const char* name : {"--persons", "--tax", "--tip", "--basis"})
+        only(name, mode == 6, "tip");
+
+    if (UnitDatabase* units = state.unitDatabase()) {
+        if (!o.category.empty()) {
+            const int position = units->findCategoryPosition(res::fromUtf8(o.category));
+            if (position < 0)
+                refuse("unknown category '" + o.category + "'");
+            state.chooseCategory(position);
+        }
+        if (!o.from.empty()) {
+            const int position = units->findUnitPosition(res::fromUtf8(o.from));
+            if (position < 0)
+                refuse("unknown unit '" + o.from + "'");
+            state.chooseUnitFrom(position);
+        }
+        if (!o.to.empty()) {
+            const int position = units->findUnitPosition(res::fromUtf8(o.to));
+            if (position < 0)
+                refuse("unknown unit '" + o.to + "'");
+            state.chooseUnitTo(position);
+        }
+    }
+    if (CurrencyTable* table = state.currencyTable()) {
+        if (!o.from.empty()) {
+            const int position = table->findVisiblePosition(res::fromUtf8(o.from));
+            if (position < 0)
+                refuse("unknown currency '" + o.from + "'");
+            state.chooseCurrencyFrom(position);
+        }
+        if (!o.to.empty()) {
+            const int position = table->findVisiblePosition(res::fromUtf8(o.to));
+            if (position < 0)
+                refuse("unknown currency '" + o.to + "'");
+            state.chooseCurrencyTo(position);
+        }
+    }
+    if (mode == 6) {
+        TipLists& lists = state.tipLists();
+        const std::pair<TipLists::Kind, const std::string*> choices[] = {
+            {TipLists::Persons, &o.persons}, {TipLists::Tax, &o.tax}, {TipLists::Tip, &o.tip}};
+        static const char* const kListNames[] = {"persons", "tax", "tip"};
+        for (auto [kind, text] : choices) {
+            if (text->empty())
+                continue;
+            const int index = tipEntry(lists.list(kind), *text);
+            if (index < 0)
+                refuse("'" + *text + "' is not in the " + kListNames[kind] + " list");
+            lists.choose(kind, index, state.tipMode());
+        }
+        if (o.basis >= 0)
+            lists.chooseBasis(o.basis, state.tipMode());
+    }
+}
+
+void printSummary(StatDataSet& statistics)
+{
+    const std::u16string text = statistics.summaryText();
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find(u"\r\n", from);
+        if (end == std::u16string::npos)
+            end = text.size();
+        std::cout << utf8(text.substr(from, end - from)) << '\n';
+        from = end + 2;
     }
 }
 
@@ -131,49 +340,43 @@ int run(int argc, char** argv)
         tokens.push_back(std::move(token));
     }
 
-    Settings settings;
-    settings.currentMode = options.mode;
-    settings.logic = options.logic;
-    settings.displayMode = options.format;
-    settings.precision = options.precision;
-    settings.engineeringRadix = options.base;
-    settings.wordSize = options.wordSize;
-    settings.angleUnit = options.angleUnit;
-    settings.grouping = options.grouping;
-    settings.showStack = options.showStack;
-    settings.taxRate = options.taxRate;
-    settings.regional = false;
-    settings.decimalSeparator = options.decimalSeparator;
-    settings.groupSeparator = options.groupSeparator;
-    Separators separators;
-    separators.decimal = separatorChar(options.decimalSeparator);
-    separators.group = separatorChar(options.groupSeparator);
-    separators.negativeMoneyStyle = options.moneyStyle;
+    bool fileFailed = false;
+    try {
+        if (options.list != keys::Listing::None) {
+            printListing(options);
+            return 0;
+        }
 
-    StderrSink sink;
-    DefaultRandomSource random;
-    CoreWorld world(settings, sink, random, separators);
-    if (!world.modeAvailable(options.mode)) {
-        static const char* const kModeNames[] = {"simple", "engineering", "statistics", "units",
-                                                 "currency", "mortgage", "tip"};
-        std::cerr << kProgram << ": mode '" << kModeNames[options.mode] << "' is not available\n";
+        StderrSink sink;
+        DefaultRandomSource random;
+        AppState state(options.dataDir, sink, random);
+        state.load();
+        applyOptions(options, state, options.dataDir.empty() ? RegionalInfo{} : readSystemRegionalInfo());
+        state.enterMode(state.settings().currentMode);
+        applyChoices(options, state);
+
+        for (const keys::Token& token : tokens) {
+            if (!runToken(state, token))
+                fileFailed = true;
+            if (options.trace)
+                std::cout << token.original << '\t' << utf8(mainText(state.world())) << '\n';
+        }
+
+        if (options.printAll)
+            printAll(state.world(), std::cout);
+        else
+            std::cout << utf8(mainText(state.world())) << '\n';
+        if (options.tape)
+            printTape(state.world(), std::cout);
+        if (options.summary)
+            printSummary(state.statistics());
+        // As the window does when it is destroyed.
+        state.shutdown();
+    } catch (const RunError& e) {
+        std::cerr << kProgram << ": " << e.message << '\n';
         return 2;
     }
-    world.enterMode(options.mode);
-
-    for (const keys::Token& token : tokens) {
-        runToken(world, token);
-        if (options.trace)
-            std::cout << token.original << '\t' << utf8(mainText(world)) << '\n';
-    }
-
-    if (options.printAll)
-        printAll(world, std::cout);
-    else
-        std::cout << utf8(mainText(world)) << '\n';
-    if (options.tape)
-        printTape(world, std::cout);
-    return 0;
+    return fileFailed ? 1 : 0;
 }
 
 } // namespace

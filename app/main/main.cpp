@@ -1,8 +1,8 @@
-// tallybrook: the program. Until the main window exists it renders the composed
-// screen (--screenshot) or shows it in a plain window.
+// tallybrook: the program. Start-up in order: the user-interface texts, the
+// skin, the single-instance check, the state (mode objects, statistics, "set.dat"),
+// then the main window; the state files are written when the window goes.
 #include <cstdio>
-#include <cstring>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,11 +10,20 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/core/Settings.h"
-#include "app/main/PreviewWidget.h"
-#include "app/main/ScreenSession.h"
+#include "app/gui/MainWindow.h"
+#include "app/gui/ProgramState.h"
+#include "app/gui/SingleInstance.h"
+#include "app/gui/Version.h"
+#include "app/gui/WindowWarningSink.h"
+#include "app/main/KeyTokens.h"
+#include "app/main/StartupProbe.h"
+#include "engine/RandomSource.h"
 #include "platform/DataFolder.h"
 #include "platform/DisplayScale.h"
+#include "platform/UiTexts.h"
+#include "resources/AssetIds.h"
+#include "resources/Resources.h"
+#include "skin/SkinFile.h"
 
 namespace {
 
@@ -30,7 +39,11 @@ struct Options {
 void printUsage(std::FILE* to)
 {
     std::fputs("Usage: tallybrook [--data-dir DIR] [--scale 1|2]\n"
-               "       tallybrook --screenshot FILE [--mode NAME] [--scale 1|2] [--keys \"TOKENS\"]\n"
+               "       tallybrook --screenshot FILE [--mode NAME] [--scale 1|2] [--keys \"TOKENS\"] [--data-dir DIR]\n"
+               "  --data-dir  folder of the state files (default $XDG_DATA_HOME/tallybrook)\n"
+               "  --scale     1 or 2 device pixels per screen pixel (default: from the screen)\n"
+               "  --screenshot  render the screen to a PNG file and exit; the state files\n"
+               "              are only read and written when --data-dir is given\n"
                "  --mode      simple engineering statistics units currency mortgage tip\n"
                "  --keys      key tokens as for tallybrook-keys, separated by white space\n"
                "  --help, --version\n",
@@ -76,15 +89,6 @@ int parse(int argc, char** argv, Options& o)
     return 0;
 }
 
-std::vector<std::string> splitTokens(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string t; in >> t;)
-        out.push_back(t);
-    return out;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,44 +101,81 @@ int main(int argc, char** argv)
         return 0;
     }
     if (o.version) {
-        std::puts("tallybrook 0.1.0");
+        std::printf("tallybrook %s\n", tb::kVersionText);
         return 0;
+    }
+    const std::vector<std::string> tokens = tb::splitTokens(o.keys);
+    for (const std::string& t : tokens) {
+        if (const auto error = tb::checkToken(t)) {
+            std::fprintf(stderr, "tallybrook: %s\n", error->c_str());
+            return 2;
+        }
     }
     const bool headless = !o.screenshot.empty();
     // Screenshots need no display.
     if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("tallybrook"));
+    app.setApplicationVersion(QString::fromLatin1(tb::kVersionText));
 
-    tb::Settings settings;
+    const tb::UiTexts uiTexts;
+    // The built-in skin; installed skins are chosen through the skin library.
+    tb::SkinFile skin(tb::res::asset(tb::res::assetid::kBuiltinSkin), uiTexts.qtext(40202));
+
+    QString folder;
+    if (!headless || !o.dataDir.empty()) {
+        folder = tb::dataFolder(QString::fromStdString(o.dataDir));
+        if (folder.isEmpty())
+            std::fprintf(stderr, "tallybrook: cannot create the data folder; nothing will be saved\n");
+    }
+    std::unique_ptr<tb::SingleInstance> instance;
+    if (!headless) {
+        instance = std::make_unique<tb::SingleInstance>(tb::SingleInstance::keyFor(folder));
+        if (instance->activateRunning())
+            return 0;
+    }
+
+    tb::WindowWarningSink warnings;
+    tb::DefaultRandomSource random;
+    tb::ProgramState state(tb::StatePaths::inFolder(folder.toStdString()), warnings, random);
     if (!o.mode.empty())
-        settings.currentMode = tb::modeFromName(o.mode);
+        state.settings().currentMode = tb::modeFromName(o.mode);
+
     const tb::DisplayScale scale =
         o.scale ? tb::DisplayScale::fromScale(o.scale) : tb::DisplayScale::fromScreen(QGuiApplication::primaryScreen());
-    if (!headless && tb::dataFolder(QString::fromStdString(o.dataDir)).isEmpty())
-        std::fprintf(stderr, "tallybrook: cannot create the data folder\n");
+    skin.load(scale.scaleShift, state.settings().colourScheme);
 
-    tb::ScreenSession session(scale, settings, !headless);
-    const std::vector<std::string> tokens = splitTokens(o.keys);
-    for (const std::string& t : tokens) {
-        if (const auto error = session.checkToken(t)) {
-            std::fprintf(stderr, "tallybrook: %s\n", error->c_str());
-            return 2;
-        }
-    }
-    for (const std::string& t : tokens)
-        session.type(t);
+    tb::MainWindowOptions options;
+    options.sound = !headless;
+    options.dataFolder = folder;
+    auto window = std::make_unique<tb::MainWindow>(state, skin, scale, uiTexts, options);
+    warnings.setReceiver(window.get());
 
     if (headless) {
-        const QImage image = session.screenImage();
-        if (!image.save(QString::fromStdString(o.screenshot), "PNG")) {
+        // Engine messages go to standard error, as the driver prints them.
+        window->setMessageHandler([](const QString& text, int) {
+            std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
+        });
+        for (const std::string& t : tokens)
+            tb::playToken(*window, t);
+        QCoreApplication::sendPostedEvents();
+        window->repaintScreen();
+        const QImage image = window->screenImage();
+        const bool saved = image.save(QString::fromStdString(o.screenshot), "PNG");
+        window.reset();
+        if (!saved) {
             std::fprintf(stderr, "tallybrook: cannot write '%s'\n", o.screenshot.c_str());
             return 1;
         }
         return 0;
     }
-    tb::PreviewWidget widget(session);
-    widget.setWindowTitle(QStringLiteral("Tallybrook"));
-    widget.show();
-    return app.exec();
+
+    tb::MainWindow* shown = window.get();
+    instance->listen([shown] { shown->activate(); });
+    tb::installStartupProbe(*window);
+    window->show();
+    const int rc = app.exec();
+    window.reset();
+    return rc;
 }

@@ -108,4 +108,30 @@ TEST(CoreWorld, PasteGoesIntoTheCurrentField)
     EXPECT_EQ(w.text(), "1,234.5");
 }
 
+TEST(CoreWorld, ModeWorkRunsBeforeTheModeObjectHearsItsField)
+{
+    World w;
+    Listener object;
+    w.world.registerModeObject(3, &object);
+    double heardDuringWork = 0;
+    w.world.enterMode(3, [&] { heardDuringWork = object.last; });
+    EXPECT_EQ(heardDuringWork, -1);
+    EXPECT_EQ(object.last, 0);
+}
+
+TEST(CoreWorld, ReloadedSettingsReachTheEngines)
+{
+    World w;
+    w.settings.taxRate = 7.5;
+    w.settings.angleUnit = 1;
+    w.settings.wordSize = 2;
+    w.world.reloadSettings();
+    EXPECT_EQ(w.world.engineState().storedTaxRate, 7.5);
+    EXPECT_EQ(w.world.engineState().angleUnit, 1);
+    w.world.captureState(); // nothing may be lost on the way back
+    EXPECT_EQ(w.settings.wordSize, 2);
+    EXPECT_EQ(w.settings.angleUnit, 1);
+    EXPECT_EQ(w.settings.taxRate, 7.5);
+}
+
 } // namespace

@@ -1,0 +1,263 @@
+#include "app/core/AppState.h"
+
+#include "statistics/SummaryFile.h"
+
+namespace tb {
+
+namespace {
+
+std::string joinPath(const std::string& folder, const char* name)
+{
+    if (folder.empty())
+        return {};
+    return folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
+} // namespace
+
+StateFilePaths StateFilePaths::inFolder(const std::string& folder)
+{
+    return {joinPath(folder, kSettingsFileName), joinPath(folder, UnitDatabase::kStateFileName),
+            joinPath(folder, CurrencyTable::kStateFileName)};
+}
+
+AppState::AppState(const std::string& dataFolder, WarningSink& warnings, RandomSource& random,
+                   const Separators& separators)
+    : AppState(StateFilePaths::inFolder(dataFolder), warnings, random, separators)
+{
+}
+
+AppState::AppState(StateFilePaths paths, WarningSink& warnings, RandomSource& random,
+                   const Separators& separators)
+    : paths_(std::move(paths))
+{
+    world_ = std::make_unique<CoreWorld>(settings_, warnings, random, separators);
+    SharedTexts& texts = world_->texts();
+    const NumberSettings& numbers = world_->numbers();
+    unitMode_ = std::make_unique<UnitConverterMode>(texts, numbers);
+    currencyMode_ = std::make_unique<CurrencyConverterMode>(texts, numbers);
+    loanMode_ = std::make_unique<LoanMode>(texts, numbers);
+    tipMode_ = std::make_unique<TipMode>(texts, numbers);
+    // The mode list is a member and already stands; the statistics object comes after it.
+    statistics_ = std::make_unique<StatDataSet>(numbers, texts, warnings, settings_.selectedModel);
+
+    world_->registerModeObject(3, unitMode_.get());
+    world_->registerModeObject(4, currencyMode_.get());
+    world_->registerModeObject(5, loanMode_.get());
+    world_->registerModeObject(6, tipMode_.get());
+    StatDataSet* statistics = statistics_.get();
+    world_->registerStatistics(statistics, [statistics] { statistics->writeCountTexts(); });
+
+    // Until a file is read every owner holds its defaults.
+    SettingsFile::setDefaults(settings_, blocks());
+    world_->reloadSettings();
+    tipLists_.applyTo(*tipMode_);
+    world_->loadFieldValues();
+}
+
+AppState::~AppState() = default;
+
+std::vector<StateBlock> AppState::blocks()
+{
+    MemoryBank& memory = world_->memory();
+    return {
+        {[&memory](ByteWriter& w) { memory.saveState(w); }, [&memory](ByteReader& r) { memory.loadState(r); }},
+        {[this](ByteWriter& w) { unitMode_->saveState(w); }, [this](ByteReader& r) { unitMode_->loadState(r); }},
+        {[this](ByteWriter& w) { currencyMode_->saveState(w); },
+         [this](ByteReader& r) { currencyMode_->loadState(r); }},
+        {[this](ByteWriter& w) { loanMode_->saveState(w); }, [this](ByteReader& r) { loanMode_->loadState(r); }},
+        {[this](ByteWriter& w) { tipMode_->saveState(w); }, [this](ByteReader& r) { tipMode_->loadState(r); }},
+        {[this](ByteWriter& w) { tipLists_.saveState(w); }, [this](ByteReader& r) { tipLists_.loadState(r); }},
+        {[this](ByteWriter& w) { constants_.saveState(w); }, [this](ByteReader& r) { constants_.loadState(r); }},
+        // The header is read by now: the saved model is current before the
+        // data set empties itself and reads its record.
+        {[this](ByteWriter& w) { statistics_->saveState(w); },
+         [this](ByteReader& r) {
+             statistics_->applySelectedModel(settings_.selectedModel);
+             statistics_->loadState(r);
+         }},
+        {[this](ByteWriter& w) { modeList_.saveState(w); }, [this](ByteReader& r) { modeList_.loadState(r); }},
+    };
+}
+
+bool AppState::load()
+{
+    const auto all = blocks();
+    bool read = false;
+    if (paths_.settings.empty())
+        SettingsFile::setDefaults(settings_, all);
+    else
+        read = SettingsFile::load(paths_.settings, settings_, all);
+    world_->reloadSettings();
+    tipLists_.applyTo(*tipMode_);
+    world_->loadFieldValues();
+    return read;
+}
+
+void AppState::save()
+{
+    world_->captureState();
+    if (!paths_.settings.empty())
+        SettingsFile::save(paths_.settings, settings_, blocks());
+}
+
+void AppState::shutdown()
+{
+    save();
+    leaveMode();
+}
+
+void AppState::enterMode(int mode)
+{
+    if (mode < 0 || mode >= CoreWorld::kModeCount)
+        return;
+    leaveMode();
+    world_->enterMode(mode, [this, mode] { enterModeWork(mode); });
+    enteredMode_ = mode;
+}
+
+void AppState::enterModeWork(int mode)
+{
+    switch (mode) {
+    case 3:
+        units_ = std::make_unique<UnitDatabase>(paths_.units);
+        units_->create();
+        placeConversion();
+        break;
+    case 4:
+        currencies_ = std::make_unique<CurrencyTable>(paths_.currency);
+        currencies_->create();
+        currencyMode_->useTable(*currencies_);
+        break;
+    case 5: loanMode_->recalculate(); break;
+    case 6: tipMode_->recalculate(); break;
+    default: break;
+    }
+}
+
+void AppState::leaveMode()
+{
+    if (units_) {
+        units_->save();
+        units_->destroy();
+        units_.reset();
+    }
+    if (currencies_) {
+        currencies_->save();
+        currencies_->destroy();
+        currencies_.reset();
+    }
+    enteredMode_ = -1;
+}
+
+void AppState::switchMode(int mode)
+{
+    if (mode == enteredMode_)
+        return;
+    enterMode(mode);
+}
+
+void AppState::placeConversion()
+{
+    if (!units_)
+        return;
+    const auto [from, to] = units_->fromAndTo();
+    if (units_->isTemperatureCategory())
+        unitMode_->setTemperatureUnits(units_->unitIndexAt(from), units_->unitIndexAt(to));
+    else
+        unitMode_->setFactor(units_->factor(units_->currentCategoryPosition(), from, to));
+}
+
+void AppState::rebuildUnitDatabase()
+{
+    if (!units_)
+        return;
+    units_->destroy();
+    units_ = std::make_unique<UnitDatabase>(paths_.units);
+    units_->create();
+    placeConversion();
+}
+
+bool AppState::chooseCategory(int position)
+{
+    if (!units_ || position == units_->currentCategoryPosition())
+        return false;
+    units_->selectCategory(position);
+    placeConversion();
+    return true;
+}
+
+bool AppState::chooseUnitFrom(int position)
+{
+    if (!units_ || position == units_->fromAndTo().first)
+        return false;
+    units_->setFrom(position);
+    placeConversion();
+    return true;
+}
+
+bool AppState::chooseUnitTo(int position)
+{
+    if (!units_ || position == units_->fromAndTo().second)
+        return false;
+    units_->setTo(position);
+    placeConversion();
+    return true;
+}
+
+void AppState::swapUnits()
+{
+    if (!units_)
+        return;
+    const auto [from, to] = units_->fromAndTo();
+    units_->setFrom(to);
+    units_->setTo(from);
+    placeConversion();
+}
+
+bool AppState::chooseCurrencyFrom(int position)
+{
+    if (!currencies_ || position == currencies_->fromPosition())
+        return false;
+    currencyMode_->chooseFrom(*currencies_, position);
+    return true;
+}
+
+bool AppState::chooseCurrencyTo(int position)
+{
+    if (!currencies_ || position == currencies_->toPosition())
+        return false;
+    currencyMode_->chooseTo(*currencies_, position);
+    return true;
+}
+
+void AppState::swapCurrencies()
+{
+    if (currencies_)
+        currencyMode_->swapCurrencies(*currencies_);
+}
+
+void AppState::takeCurrencyRate()
+{
+    if (currencies_)
+        currencyMode_->useTable(*currencies_);
+}
+
+void AppState::applyTipLists() { tipLists_.applyTo(*tipMode_); }
+
+bool AppState::saveDataSet(const std::string& path) const { return statistics_->saveFile(path); }
+
+bool AppState::loadDataSet(const std::string& path)
+{
+    if (!statistics_->loadFile(path))
+        return false;
+    statistics_->writeCountTexts();
+    return true;
+}
+
+bool AppState::saveSummary(const std::string& path) const
+{
+    return saveSummaryFile(path, statistics_->summaryText());
+}
+
+} // namespace tb

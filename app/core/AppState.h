@@ -1,0 +1,151 @@
+#pragma once
+// The whole persistent state of one running program and the objects that hold
+// it: the settings, the calculator core, the four mode objects, the mode list,
+// the statistics data set, the constants library and the tip lists, with the
+// three state files of one data folder. The unit database and the currency
+// table exist only while their mode is current.
+//
+// How the window (and tallybrook-keys) drives it:
+//   AppState state(folder, warnings, random);   // objects in start-up order
+//   state.load();            // "set.dat": settings and every block (a missing or
+//                            // foreign file gives the defaults and is written)
+//   state.world().setSeparators(computeSeparators(state.settings(), regional));
+//   state.enterMode(state.settings().currentMode);   // builds the mode's tables
+//   ... keys go to state.world().engines(); list choices to choose*() ...
+//   state.switchMode(m);     // Mode menu: nothing when m is current
+//   state.shutdown();        // at window destruction: saves "set.dat", leaves
+//                            // the mode (which saves its table file)
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/CoreWorld.h"
+#include "app/core/ModeList.h"
+#include "app/core/Separators.h"
+#include "app/core/Settings.h"
+#include "app/core/SettingsFile.h"
+#include "modes/ConstantLibrary.h"
+#include "modes/CurrencyConverterMode.h"
+#include "modes/CurrencyTable.h"
+#include "modes/LoanMode.h"
+#include "modes/TipMode.h"
+#include "modes/UnitConverterMode.h"
+#include "modes/UnitDatabase.h"
+#include "statistics/StatDataSet.h"
+
+namespace tb {
+
+// Full paths of the three state files; an empty path is neither read nor written.
+struct StateFilePaths {
+    static constexpr const char* kSettingsFileName = "set.dat";
+
+    std::string settings, units, currency;
+
+    // The files in `folder`; an empty folder gives empty paths.
+    static StateFilePaths inFolder(const std::string& folder);
+};
+
+class AppState {
+public:
+    // Builds the objects with default state; nothing is read yet. An empty
+    // folder means no file is ever read or written. The sink and the random
+    // source stay owned by the caller and must outlive the state.
+    AppState(const std::string& dataFolder, WarningSink& warnings, RandomSource& random,
+             const Separators& separators = Separators{});
+    AppState(StateFilePaths paths, WarningSink& warnings, RandomSource& random,
+             const Separators& separators = Separators{});
+    ~AppState();
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    // Start-up: reads "set.dat" (header, then memories, mode records, tip
+    // lists, constants, statistics data, mode list). A missing or foreign file
+    // gives every default and is written at once. True when a file was read.
+    // Afterwards the fields hold the mode objects' values; no mode is entered.
+    bool load();
+    // Writes "set.dat" with what the engines changed taken back first.
+    void save();
+    // Window destruction: save "set.dat", then leave the current mode.
+    void shutdown();
+
+    // Makes `mode` current with its own work: mode 3 creates the unit database
+    // and places the conversion, mode 4 creates the currency table and takes
+    // its rate, modes 5 and 6 recalculate. Runs even when `mode` is current
+    // (start-up); a mode still entered is left first.
+    void enterMode(int mode);
+    // Leaving mode 3 saves "units_set.dat" and drops the database; leaving
+    // mode 4 saves "currency.dat" and drops the table. Nothing when no mode is
+    // entered.
+    void leaveMode();
+    // The Mode menu: nothing when `mode` is the one entered; else leave, enter.
+    void switchMode(int mode);
+    // The mode entered last, -1 when none is.
+    int enteredMode() const { return enteredMode_; }
+
+    // Mode 3. The choices return true when the conversion changed; the new
+    // factor or temperature units are then already given to the mode object
+    // and the result recomputed.
+    bool chooseCategory(int position);
+    bool chooseUnitFrom(int position);
+    bool chooseUnitTo(int position);
+    void swapUnits();
+    // Gives the selected conversion to the mode object and recalculates (also
+    // after the Add/remove units dialog rebuilt the database).
+    void placeConversion();
+    // The Add/remove units dialog reported a change: the database is built
+    // anew from the file just written, the selection placed, recomputed.
+    void rebuildUnitDatabase();
+    // Mode 4, same contract.
+    bool chooseCurrencyFrom(int position);
+    bool chooseCurrencyTo(int position);
+    void swapCurrencies();
+    // After the currency edit dialog changed the table.
+    void takeCurrencyRate();
+    // Mode 6: after the tip-list dialog, or for a choice made on the lists.
+    void applyTipLists();
+    // The Statistics mode's file commands. False when the file could not be
+    // written or opened (nothing changes then); a loaded file replaces the
+    // data set and rewrites the count texts.
+    bool saveDataSet(const std::string& path) const;
+    bool loadDataSet(const std::string& path);
+    bool saveSummary(const std::string& path) const;
+
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
+    CoreWorld& world() { return *world_; }
+    ModeList& modeList() { return modeList_; }
+    StatDataSet& statistics() { return *statistics_; }
+    ConstantLibrary& constants() { return constants_; }
+    TipLists& tipLists() { return tipLists_; }
+    UnitConverterMode& unitMode() { return *unitMode_; }
+    CurrencyConverterMode& currencyMode() { return *currencyMode_; }
+    LoanMode& loanMode() { return *loanMode_; }
+    TipMode& tipMode() { return *tipMode_; }
+    // Null unless their mode is entered.
+    UnitDatabase* unitDatabase() { return units_.get(); }
+    CurrencyTable* currencyTable() { return currencies_.get(); }
+    const StateFilePaths& paths() const { return paths_; }
+
+    // The blocks of "set.dat" in their file order (also for tests and fuzzing).
+    std::vector<StateBlock> blocks();
+
+private:
+    void enterModeWork(int mode);
+
+    StateFilePaths paths_;
+    Settings settings_;
+    std::unique_ptr<CoreWorld> world_;
+    std::unique_ptr<UnitConverterMode> unitMode_;
+    std::unique_ptr<CurrencyConverterMode> currencyMode_;
+    std::unique_ptr<LoanMode> loanMode_;
+    std::unique_ptr<TipMode> tipMode_;
+    ModeList modeList_;
+    std::unique_ptr<StatDataSet> statistics_;
+    ConstantLibrary constants_;
+    TipLists tipLists_;
+    std::unique_ptr<UnitDatabase> units_;
+    std::unique_ptr<CurrencyTable> currencies_;
+    int enteredMode_ = -1;
+};
+
+} // namespace tb

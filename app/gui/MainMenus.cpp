@@ -1,0 +1,213 @@
+#include "app/gui/MainMenus.h"
+
+#include <QActionGroup>
+
+#include "app/core/ModeList.h"
+#include "app/core/Settings.h"
+#include "platform/UiTexts.h"
+
+namespace tb {
+
+namespace {
+
+constexpr int kRpnLogic = 2;
+// The menus are emptied by position, at most this many entries.
+constexpr int kMaxMenuItems = 30;
+
+QString fromU16(std::u16string_view t) { return QString::fromUtf16(t.data(), qsizetype(t.size())); }
+
+QAction* add(QMenu& menu, int command, const QString& text)
+{
+    QAction* a = menu.addAction(text);
+    a->setData(command);
+    return a;
+}
+
+QAction* add(QMenu& menu, int command, const UiTexts& texts) { return add(menu, command, texts.qtext(command)); }
+
+void clearMenu(QMenu& menu)
+{
+    const auto actions = menu.actions();
+    for (int i = 0; i < actions.size() && i < kMaxMenuItems; ++i) {
+        QAction* a = actions[i];
+        menu.removeAction(a);
+        if (a->parent() == &menu)
+            delete a;
+    }
+    // Submenus and groups made by an earlier fill.
+    const QObjectList children = menu.children();
+    for (QObject* child : children)
+        if (qobject_cast<QMenu*>(child) || qobject_cast<QActionGroup*>(child))
+            delete child;
+}
+
+void radioGroup(QMenu& menu, std::initializer_list<QAction*> actions, int checkedIndex)
+{
+    auto* group = new QActionGroup(&menu);
+    group->setExclusive(true);
+    int i = 0;
+    for (QAction* a : actions) {
+        a->setCheckable(true);
+        a->setChecked(i++ == checkedIndex);
+        group->addAction(a);
+    }
+}
+
+// "%s\tMS" and its kin: the action's text with the memory window's title in it.
+QString memoryText(const UiTexts& texts, int command, int titleId)
+{
+    QString t = texts.qtext(command);
+    return t.replace(QStringLiteral("%s"), texts.qtext(titleId));
+}
+
+void fillCalculatorOptions(QMenu& menu, const Settings& s, const UiTexts& texts, bool engineering)
+{
+    using namespace command;
+    QAction* formats[4];
+    for (int i = 0; i < 4; ++i)
+        formats[i] = add(menu, FormatFloat + i, texts);
+    radioGroup(menu, {formats[0], formats[1], formats[2], formats[3]}, s.displayMode);
+    menu.addSeparator();
+    QAction* grouping = add(menu, Grouping, texts);
+    grouping->setCheckable(true);
+    menu.addSeparator();
+    QAction* logic[3];
+    for (int i = 0; i < 3; ++i)
+        logic[i] = add(menu, LogicSimple + i, texts);
+    radioGroup(menu, {logic[0], logic[1], logic[2]}, s.logic);
+    menu.addSeparator();
+    QAction* stack = add(menu, ShowStack, texts);
+    stack->setCheckable(true);
+    // The memory texts are the memory window's titles; "内存" has no string of its own.
+    QMenu* memory = menu.addMenu(QStringLiteral("内存"));
+    add(*memory, MemoryStore, memoryText(texts, MemoryStore, 40056));
+    add(*memory, MemoryAdd, memoryText(texts, MemoryAdd, 40055));
+    add(*memory, MemoryRecall, memoryText(texts, MemoryRecall, 40054));
+    add(*memory, MemoryClear, memoryText(texts, MemoryClear, 40057));
+    if (engineering)
+        add(menu, Constants, texts);
+    updateOptionMarks(menu, s);
+}
+
+} // namespace
+
+int commandOf(const QAction* action)
+{
+    return action ? action->data().toInt() : 0;
+}
+
+QAction* findCommand(const QMenu& menu, int command)
+{
+    for (QAction* a : menu.actions()) {
+        if (a->menu()) {
+            if (QAction* inner = findCommand(*a->menu(), command))
+                return inner;
+        } else if (commandOf(a) == command) {
+            return a;
+        }
+    }
+    return nullptr;
+}
+
+void fillMainMenu(QMenu& menu, const UiTexts& texts)
+{
+    using namespace command;
+    clearMenu(menu);
+    add(menu, SettingsDialog, texts);
+    menu.addSeparator();
+    add(menu, Recent, texts);
+    menu.addSeparator();
+    add(menu, About, texts);
+    add(menu, Exit, texts);
+}
+
+void fillModeMenu(QMenu& menu, const ModeList& modes, int currentMode)
+{
+    clearMenu(menu);
+    auto* group = new QActionGroup(&menu);
+    group->setExclusive(true);
+    for (int position = 0; position < ModeList::kModeCount; ++position) {
+        const int mode = modes.modeAt(position);
+        if (mode < 0 || mode >= ModeList::kModeCount || !modes.shown(mode))
+            continue;
+        QAction* a = add(menu, command::ModeFirst + mode, fromU16(modes.name(mode)));
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+    if (QAction* current = findCommand(menu, command::ModeFirst + currentMode))
+        current->setChecked(true);
+}
+
+void fillOptionsMenu(QMenu& menu, const Settings& s, const UiTexts& texts)
+{
+    using namespace command;
+    clearMenu(menu);
+    switch (s.currentMode) {
+    case 0: fillCalculatorOptions(menu, s, texts, false); break;
+    case 1: fillCalculatorOptions(menu, s, texts, true); break;
+    case 2:
+        add(menu, Plot, texts);
+        add(menu, Summary, texts);
+        menu.addSeparator();
+        add(menu, LoadDataSet, texts);
+        add(menu, SaveDataSet, texts);
+        break;
+    case 3:
+        add(menu, CopyResult, texts);
+        menu.addSeparator();
+        add(menu, CopyValue, texts);
+        add(menu, Paste, texts);
+        menu.addSeparator();
+        add(menu, AddRemoveUnits, texts);
+        break;
+    case 4:
+        add(menu, CopyResult, texts);
+        menu.addSeparator();
+        add(menu, Currencies, texts);
+        break;
+    case 5:
+        add(menu, CopyResult, texts);
+        menu.addSeparator();
+        add(menu, CopyLoanAmount, texts);
+        add(menu, PasteLoanAmount, texts);
+        break;
+    case 6:
+        add(menu, CopyToPay, texts);
+        add(menu, CopyTip, texts);
+        add(menu, CopyShare, texts);
+        menu.addSeparator();
+        // The string of 21004 is the unit converter's wording; the tip screen names its field.
+        add(menu, Paste, QStringLiteral("粘贴 \"总检查\""));
+        add(menu, CopyTotalCheck, texts);
+        menu.addSeparator();
+        add(menu, EditTipLists, texts);
+        break;
+    default: add(menu, NoOptions, texts)->setEnabled(false); break;
+    }
+}
+
+void updateOptionMarks(QMenu& menu, const Settings& s)
+{
+    using namespace command;
+    for (int i = 0; i < 4; ++i)
+        if (QAction* a = findCommand(menu, FormatFloat + i))
+            a->setChecked(i == s.displayMode);
+    if (QAction* a = findCommand(menu, Grouping))
+        a->setChecked(s.grouping);
+    for (int i = 0; i < 3; ++i)
+        if (QAction* a = findCommand(menu, LogicSimple + i))
+            a->setChecked(i == s.logic);
+    if (QAction* a = findCommand(menu, ShowStack)) {
+        a->setEnabled(s.logic == kRpnLogic);
+        a->setChecked(s.showStack);
+    }
+}
+
+void fillPanelMenu(QMenu& menu, const UiTexts& texts)
+{
+    clearMenu(menu);
+    add(menu, command::PanelCopy, texts.qtext(40051));
+    add(menu, command::Paste, texts.qtext(40052));
+}
+
+} // namespace tb

@@ -1,0 +1,216 @@
+#include "app/gui/ModeListBoxes.h"
+
+#include <algorithm>
+
+#include <QListWidget>
+
+#include "app/gui/ProgramState.h"
+#include "platform/UiTexts.h"
+#include "resources/AssetIds.h"
+
+namespace tb {
+
+namespace {
+
+QString fromU16(std::u16string_view t) { return QString::fromUtf16(t.data(), qsizetype(t.size())); }
+
+void append(QStringList& out, const std::vector<std::u16string>& texts)
+{
+    for (const auto& t : texts)
+        out << fromU16(t);
+}
+
+struct Layout {
+    int id, x, y, closedWidth, openWidth;
+};
+
+std::vector<Layout> layoutOf(int mode)
+{
+    using namespace listid;
+    switch (mode) {
+    case 3: return {{Category, 55, 47, 181, 181}, {From, 55, 71, 181, 181}, {To, 55, 95, 121, 181}};
+    case 4: return {{From, 51, 43, 185, 185}, {To, 51, 67, 126, 185}};
+    case 6:
+        return {{Persons, 51, 71, 65, 65}, {Tax, 51, 98, 65, 65}, {Tip, 165, 71, 65, 65}, {Basis, 165, 98, 65, 65}};
+    default: return {};
+    }
+}
+
+} // namespace
+
+ModeListBoxes::ModeListBoxes(QWidget* window, const DisplayScale& scale, const UiTexts& texts)
+    : QObject(window), window_(window), scale_(scale), texts_(texts),
+      fieldBox_(ImageSheet::fromAsset(res::assetid::kFieldBox, res::assetid::kFieldBox2x, scale)),
+      arrows_(DropDownArrows::load(scale)), font_(createUiFont(12, 400, 0, false, scale.scaleShift))
+{
+}
+
+ModeListBoxes::~ModeListBoxes() { clear(); }
+
+void ModeListBoxes::clear()
+{
+    lists_.clear();
+    mode_ = -1;
+}
+
+void ModeListBoxes::build(int mode, ProgramState& state)
+{
+    clear();
+    mode_ = mode;
+    for (const Layout& g : layoutOf(mode)) {
+        const int id = g.id;
+        auto list = std::make_unique<DropDownList>(
+            g.x, g.y, g.closedWidth, g.openWidth, window_, id, fieldBox_, arrows_, scale_,
+            [this, id, &state](QStringList& entries) { return fill(id, entries, state); });
+        list->listBox()->setObjectName(QStringLiteral("list%1").arg(id));
+        list->listBox()->setFont(font_);
+        DropDownList* raw = list.get();
+        list->onChosen = [this, raw](int listId) {
+            if (!raw->onSelect(listId))
+                return;
+            window_->setFocus();
+            if (onChosen)
+                onChosen(listId, raw->selected());
+        };
+        list->onDismissed = [this](int) { window_->setFocus(); };
+        lists_.push_back(std::move(list));
+    }
+}
+
+int ModeListBoxes::fill(int id, QStringList& entries, ProgramState& state) const
+{
+    using namespace listid;
+    int selected = 0;
+    if (mode_ == 3 && state.unitDatabase()) {
+        const UnitDatabase& db = *state.unitDatabase();
+        if (id == Category) {
+            append(entries, db.categoryListTexts());
+            selected = db.currentCategoryPosition();
+        } else {
+            append(entries, db.unitListTexts());
+            selected = id == From ? db.fromAndTo().first : db.fromAndTo().second;
+        }
+    } else if (mode_ == 4 && state.currencyTable()) {
+        const CurrencyTable& table = *state.currencyTable();
+        append(entries, table.listTexts());
+        selected = id == From ? table.fromPosition() : table.toPosition();
+    } else if (mode_ == 6) {
+        TipLists& tip = state.tipLists();
+        if (id == Basis) {
+            entries << texts_.qtext(40147) << texts_.qtext(40148);
+            selected = tip.basis;
+        } else {
+            const ChoiceList& l = tip.list(id == Persons ? TipLists::Persons : id == Tax ? TipLists::Tax : TipLists::Tip);
+            for (int i = 0; i < l.count(); ++i)
+                entries << fromU16(l.text(i));
+            selected = l.selectedIndex();
+        }
+    }
+    return std::clamp(selected, 0, std::max(0, int(entries.size()) - 1));
+}
+
+void ModeListBoxes::refill(int id, ProgramState&)
+{
+    if (DropDownList* l = find(id))
+        l->refill();
+}
+
+void ModeListBoxes::refillAll(ProgramState&)
+{
+    for (auto& l : lists_)
+        l->refill();
+}
+
+DropDownList* ModeListBoxes::find(int id) const
+{
+    for (const auto& l : lists_)
+        if (l->listId() == id)
+            return l.get();
+    return nullptr;
+}
+
+void ModeListBoxes::draw(int id, QImage& dc) const
+{
+    if (const DropDownList* l = find(id))
+        l->draw(dc, font_);
+}
+
+void ModeListBoxes::drawAll(QImage& dc) const
+{
+    for (const auto& l : lists_)
+        l->draw(dc, font_);
+}
+
+QRect ModeListBoxes::boxRect(int id) const
+{
+    const DropDownList* l = find(id);
+    return l ? l->boxRect() : QRect();
+}
+
+int ModeListBoxes::openAt(const QPoint& p)
+{
+    for (auto& l : lists_)
+        if (l->openAt(p))
+            return l->listId();
+    return 0;
+}
+
+int ModeListBoxes::closeOpen()
+{
+    for (auto& l : lists_) {
+        if (l->isOpen()) {
+            l->close();
+            window_->setFocus();
+            return l->listId();
+        }
+    }
+    return 0;
+}
+
+int ModeListBoxes::openList() const
+{
+    for (const auto& l : lists_)
+        if (l->isOpen())
+            return l->listId();
+    return 0;
+}
+
+int ModeListBoxes::selected(int id) const
+{
+    const DropDownList* l = find(id);
+    return l ? l->selected() : -1;
+}
+
+void ModeListBoxes::setSelected(int id, int index)
+{
+    if (DropDownList* l = find(id))
+        l->setSelected(index);
+}
+
+QString ModeListBoxes::text(int id) const
+{
+    const DropDownList* l = find(id);
+    return l ? l->text() : QString();
+}
+
+QStringList ModeListBoxes::entries(int id) const
+{
+    const DropDownList* l = find(id);
+    return l ? l->entries() : QStringList();
+}
+
+QListWidget* ModeListBoxes::listWidget(int id) const
+{
+    const DropDownList* l = find(id);
+    return l ? l->listBox() : nullptr;
+}
+
+std::vector<int> ModeListBoxes::ids() const
+{
+    std::vector<int> out;
+    for (const auto& l : lists_)
+        out.push_back(l->listId());
+    return out;
+}
+
+} // namespace tb

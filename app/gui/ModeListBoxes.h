@@ -1,0 +1,83 @@
+#pragma once
+// The drop-down lists of the unit converter, the currency converter and the tip
+// calculator: for each, a closed box drawn into the back buffer and a list box
+// child of the window that shows while the list is open. Built for a mode when it
+// is entered, destroyed when it is left; the window acts on the choices.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QImage>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include "controls/DropDownList.h"
+#include "platform/DisplayScale.h"
+#include "platform/ImageSheet.h"
+#include "platform/UiFont.h"
+
+class QListWidget;
+class QWidget;
+
+namespace tb {
+
+class ProgramState;
+class UiTexts;
+
+namespace listid {
+enum : int { Category = 30001, From = 30002, To = 30003, Persons = 30006, Tax = 30007, Tip = 30008, Basis = 30009 };
+}
+
+class ModeListBoxes : public QObject {
+    Q_OBJECT
+public:
+    ModeListBoxes(QWidget* window, const DisplayScale& scale, const UiTexts& texts);
+    ~ModeListBoxes() override;
+
+    // The lists of `mode` (none outside modes 3, 4 and 6), filled from the state.
+    void build(int mode, ProgramState& state);
+    void clear();
+    // Entries again from the state, for one list or all of them.
+    void refill(int id, ProgramState& state);
+    void refillAll(ProgramState& state);
+
+    void drawAll(QImage& dc) const;
+    void draw(int id, QImage& dc) const;
+    // Device rectangle of a list's closed box (empty when it does not exist).
+    QRect boxRect(int id) const;
+
+    // Opens the first list whose box holds the point; its id, or 0.
+    int openAt(const QPoint& devicePoint);
+    // Closes the open list; its id, or 0 when none was open.
+    int closeOpen();
+    int openList() const;
+    bool isOpen() const { return openList() != 0; }
+
+    int selected(int id) const;
+    void setSelected(int id, int index);
+    QString text(int id) const;
+    QStringList entries(int id) const;
+    QListWidget* listWidget(int id) const;
+    std::vector<int> ids() const;
+
+    // Called with (list id, chosen index) when the user picks an entry; the list
+    // is closed and shows the entry by then.
+    std::function<void(int id, int index)> onChosen;
+
+private:
+    DropDownList* find(int id) const;
+    int fill(int id, QStringList& entries, ProgramState& state) const;
+
+    QWidget* window_;
+    DisplayScale scale_;
+    const UiTexts& texts_;
+    ImageSheet fieldBox_;
+    DropDownArrows arrows_;
+    UiFont font_;
+    int mode_ = -1;
+    std::vector<std::unique_ptr<DropDownList>> lists_;
+};
+
+} // namespace tb

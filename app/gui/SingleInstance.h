@@ -1,0 +1,35 @@
+#pragma once
+// One running program per user: the first start listens on a per-user local
+// socket; a later start finds it there, asks it to come to the front and ends.
+#include <functional>
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+namespace tb {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // `key` names the socket; the user id and the data folder are part of it, so
+    // that two users, or two data folders, do not see each other.
+    explicit SingleInstance(const QString& key, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    static QString keyFor(const QString& dataFolder);
+
+    // True when another instance answered and was asked to come forward.
+    bool activateRunning(int timeoutMs = 500);
+    // Starts listening; `onActivate` runs when a later start knocks.
+    bool listen(std::function<void()> onActivate);
+
+private:
+    void onConnection();
+
+    QString key_;
+    QLocalServer* server_ = nullptr;
+    std::function<void()> onActivate_;
+};
+
+} // namespace tb

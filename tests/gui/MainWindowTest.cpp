@@ -1,0 +1,516 @@
+// The main window driven as a user drives it: taps on the keypad's keys and the
+// screen, keyboard characters, menu commands; the read-outs, the clipboard, the
+// state files and what a restart brings back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QToolButton>
+
+#include "app/gui/MainMenus.h"
+#include "app/gui/MainWindow.h"
+#include "app/gui/ModeListBoxes.h"
+#include "app/gui/ProgramState.h"
+#include "app/gui/WindowWarningSink.h"
+#include "controls/MemoryPanel.h"
+#include "engine/KeyCode.h"
+#include "engine/RandomSource.h"
+#include "platform/UiTexts.h"
+#include "resources/AssetIds.h"
+#include "resources/Resources.h"
+#include "skin/MainScreen.h"
+#include "skin/SkinFile.h"
+
+namespace tb {
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "gui-test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* instance = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *instance;
+}
+
+QString q(const std::u16string& s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
+
+// Runs the event loop for a while (timers, posted messages).
+void pump(int ms = 0)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QApplication::sendPostedEvents();
+    } while (t.elapsed() < ms);
+}
+
+// One program run on a data folder: the state, the built-in skin and the window.
+class ProgramRun {
+public:
+    explicit ProgramRun(const QString& folder)
+        : texts_(), skin_(res::asset(res::assetid::kBuiltinSkin), QStringLiteral("builtin")),
+          state_(std::make_unique<ProgramState>(StatePaths::inFolder(folder.toStdString()), warnings_, random_))
+    {
+        skin_.load(0, state_->settings().colourScheme);
+        MainWindowOptions options;
+        options.sound = false;
+        options.dataFolder = folder;
+        window_ = std::make_unique<MainWindow>(*state_, skin_, DisplayScale::fromScale(1), texts_, options);
+        warnings_.setReceiver(window_.get());
+        window_->setMessageHandler([this](const QString& text, int) { messages.push_back(text); });
+        window_->show();
+        pump();
+    }
+    ~ProgramRun() { quit(); }
+
+    // The Exit command, as the user leaves.
+    void quit()
+    {
+        if (!window_)
+            return;
+        window_->runCommand(command::Exit);
+        pump();
+        window_.reset();
+        state_.reset();
+    }
+
+    MainWindow& w() { return *window_; }
+    ProgramState& state() { return *state_; }
+    const SharedTexts& texts() { return state_->world().texts(); }
+    QString field(int i = 0) { return q(texts().fieldText[std::size_t(i)]); }
+    QString result() { return q(texts().resultText); }
+
+    void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent e(type, QPointF(p), QPointF(window_->mapToGlobal(p)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(window_.get(), &e);
+    }
+    void press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { mouse(QEvent::MouseButtonPress, p, b); }
+    void release(QPoint p, Qt::MouseButton b = Qt::LeftButton)
+    {
+        mouse(QEvent::MouseButtonRelease, p, b);
+        pump();
+    }
+    void tapAt(QPoint p)
+    {
+        press(p);
+        release(p);
+    }
+    // Centre of the visible key with this plain code.
+    QPoint keyAt(int code)
+    {
+        for (const auto& k : window_->screen().keypad().keys())
+            if (k->visible && k->code1 == code)
+                return {(k->touchLeft + k->touchRight) / 2, (k->touchTop + k->touchBottom) / 2};
+        ADD_FAILURE() << "no key with code " << code;
+        return {};
+    }
+    void tapKey(int code) { tapAt(keyAt(code)); }
+
+    void key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+    {
+        QKeyEvent e(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(window_.get(), &e);
+        pump();
+    }
+    void type(const QString& chars)
+    {
+        for (QChar c : chars)
+            key(0, Qt::NoModifier, QString(c));
+    }
+    // A Mode-menu entry chosen as the user does.
+    void chooseMode(int mode)
+    {
+        QAction* a = findCommand(window_->modeMenu(), command::ModeFirst + mode);
+        ASSERT_NE(a, nullptr) << "mode " << mode << " is not in the Mode menu";
+        a->trigger();
+        pump();
+    }
+    void option(int command)
+    {
+        QAction* a = findCommand(window_->optionsMenu(), command);
+        ASSERT_NE(a, nullptr) << "command " << command << " is not in the Options menu";
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        pump();
+    }
+
+    std::vector<QString> messages;
+
+private:
+    UiTexts texts_;
+    WindowWarningSink warnings_;
+    DefaultRandomSource random_;
+    SkinFile skin_;
+    std::unique_ptr<ProgramState> state_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() { app(); }
+    QString folder() const { return dir_.path(); }
+    std::string file(const char* name) const { return (dir_.path() + QLatin1Char('/') + QLatin1String(name)).toStdString(); }
+    QTemporaryDir dir_;
+};
+
+TEST_F(MainWindowTest, TypedCalculationIsCopiedToTheClipboard)
+{
+    ProgramRun run(folder());
+    EXPECT_TRUE(std::filesystem::exists(file("set.dat"))) << "a first start writes set.dat at once";
+    run.type(QStringLiteral("2+3*4="));
+    EXPECT_EQ(run.field(), QStringLiteral("20"));
+    QApplication::clipboard()->clear();
+    run.key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("20"));
+}
+
+TEST_F(MainWindowTest, KeypadTapsAndHardwareKeys)
+{
+    ProgramRun run(folder());
+    for (int code : {Key::Digit7, Key::Add, Key::Digit8, Key::Equals})
+        run.tapKey(code);
+    EXPECT_EQ(run.field(), QStringLiteral("15"));
+    run.key(Qt::Key_Escape);
+    EXPECT_EQ(run.field(), QStringLiteral("0"));
+    run.type(QStringLiteral("12"));
+    run.key(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(run.field(), QStringLiteral("1"));
+    // Enter is ENTER only with RPN logic: with simple logic it does nothing.
+    run.type(QStringLiteral("+2"));
+    run.key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(run.field(), QStringLiteral("2"));
+    run.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(run.field(), QStringLiteral("1")) << "undo";
+}
+
+TEST_F(MainWindowTest, EveryModeIsReachableFromTheModeMenu)
+{
+    ProgramRun run(folder());
+    struct Expect {
+        int mode;
+        int firstOption;
+        bool timer;
+    };
+    for (const Expect& e : {Expect{1, command::FormatFloat, false}, Expect{2, command::Plot, false},
+                            Expect{3, command::CopyResult, false}, Expect{4, command::CopyResult, true},
+                            Expect{5, command::CopyResult, true}, Expect{6, command::CopyToPay, false},
+                            Expect{0, command::FormatFloat, false}}) {
+        SCOPED_TRACE(e.mode);
+        run.chooseMode(e.mode);
+        EXPECT_EQ(run.state().settings().currentMode, e.mode);
+        EXPECT_EQ(run.w().screen().mode(), e.mode);
+        EXPECT_EQ(run.w().screen().keypad().mode(), e.mode);
+        EXPECT_EQ(commandOf(run.w().optionsMenu().actions().value(0)), e.firstOption);
+        EXPECT_TRUE(findCommand(run.w().modeMenu(), command::ModeFirst + e.mode)->isChecked());
+        EXPECT_EQ(run.w().markerTimerRunning(), e.timer);
+        EXPECT_EQ(run.state().unitDatabase() != nullptr, e.mode == 3);
+        EXPECT_EQ(run.state().currencyTable() != nullptr, e.mode == 4);
+        const std::size_t lists = e.mode == 3 ? 3 : e.mode == 4 ? 2 : e.mode == 6 ? 4 : 0;
+        EXPECT_EQ(run.w().lists().ids().size(), lists);
+    }
+    EXPECT_TRUE(std::filesystem::exists(file("units_set.dat"))) << "leaving the unit converter saves";
+    EXPECT_TRUE(std::filesystem::exists(file("currency.dat"))) << "leaving the currency converter saves";
+
+    // The current mode again changes nothing: the typed entry stays.
+    run.type(QStringLiteral("42"));
+    run.chooseMode(0);
+    EXPECT_EQ(run.field(), QStringLiteral("42"));
+}
+
+TEST_F(MainWindowTest, ConverterScreensComputeFromTheirInputs)
+{
+    ProgramRun run(folder());
+    run.chooseMode(3);
+    // Fresh start: Acceleration, centigal to centimeter/second².
+    run.type(QStringLiteral("100"));
+    EXPECT_EQ(run.result(), QStringLiteral("1"));
+    run.chooseMode(6);
+    run.type(QStringLiteral("100"));
+    EXPECT_FALSE(run.result().isEmpty());
+    run.chooseMode(5);
+    EXPECT_EQ(run.w().currentField(), 0);
+    EXPECT_FALSE(run.result().isEmpty());
+}
+
+TEST_F(MainWindowTest, FieldSelectionWrapsWithUpAndDownAndByTaps)
+{
+    ProgramRun run(folder());
+    run.chooseMode(4);
+    run.w().selectField(0);
+    run.key(Qt::Key_Up);
+    EXPECT_EQ(run.w().currentField(), 1) << "Up from the first field wraps to the last";
+    EXPECT_EQ(run.state().world().engines().currentIndex(), 1);
+    run.key(Qt::Key_Down);
+    EXPECT_EQ(run.w().currentField(), 0);
+    run.chooseMode(5);
+    // A tap in the third field's rectangle selects it.
+    run.tapAt(run.w().devicePoint(120, 42 + 2 * 23 + 5));
+    EXPECT_EQ(run.w().currentField(), 2);
+    run.type(QStringLiteral("7"));
+    EXPECT_EQ(run.field(2), QStringLiteral("7"));
+}
+
+TEST_F(MainWindowTest, TapWhileAListIsOpenOnlyClosesIt)
+{
+    ProgramRun run(folder());
+    run.chooseMode(3);
+    const QRect box = run.w().lists().boxRect(listid::Category);
+    run.tapAt(box.center());
+    EXPECT_EQ(run.w().lists().openList(), listid::Category);
+    EXPECT_TRUE(run.w().lists().listWidget(listid::Category)->isVisible());
+    run.tapKey(Key::Digit5);
+    EXPECT_FALSE(run.w().lists().isOpen());
+    EXPECT_EQ(run.field(), QStringLiteral("0")) << "the closing tap is not a key";
+    run.tapKey(Key::Digit5);
+    EXPECT_EQ(run.field(), QStringLiteral("5"));
+}
+
+TEST_F(MainWindowTest, ChoosingAnotherCategoryRefillsTheUnitLists)
+{
+    ProgramRun run(folder());
+    run.chooseMode(3);
+    ModeListBoxes& lists = run.w().lists();
+    const QStringList categories = lists.entries(listid::Category);
+    const int computer = int(categories.indexOf(QStringLiteral("Computer")));
+    ASSERT_GE(computer, 0);
+    const QStringList before = lists.entries(listid::From);
+    run.tapAt(lists.boxRect(listid::Category).center());
+    QListWidget* box = lists.listWidget(listid::Category);
+    box->setCurrentRow(computer);
+    emit box->itemClicked(box->item(computer));
+    pump();
+    EXPECT_FALSE(lists.isOpen());
+    EXPECT_EQ(lists.text(listid::Category), QStringLiteral("Computer"));
+    EXPECT_NE(lists.entries(listid::From), before);
+    EXPECT_EQ(run.state().unitDatabase()->currentCategoryPosition(), computer);
+}
+
+TEST_F(MainWindowTest, HoldingMrOpensTheMemoryWindowWithoutRecalling)
+{
+    ProgramRun run(folder());
+    run.type(QStringLiteral("5"));
+    run.tapKey(Key::MemoryStore);
+    run.key(Qt::Key_Escape);
+    ASSERT_EQ(run.field(), QStringLiteral("0"));
+
+    const QPoint mr = run.keyAt(Key::MemoryRecall);
+    run.press(mr);
+    pump(700); // longer than the hold time
+    EXPECT_TRUE(run.w().memoryPanelOpen());
+    ASSERT_NE(run.w().memoryPanel(), nullptr);
+    EXPECT_TRUE(run.w().memoryPanel()->isVisible());
+    EXPECT_FALSE(run.w().keyHandlingOn());
+    run.release(mr);
+    EXPECT_EQ(run.field(), QStringLiteral("0")) << "the hold does not recall";
+
+    // The next tap anywhere closes the panel and does nothing else.
+    run.tapKey(Key::Digit9);
+    EXPECT_FALSE(run.w().memoryPanelOpen());
+    EXPECT_TRUE(run.w().keyHandlingOn());
+    EXPECT_EQ(run.field(), QStringLiteral("0"));
+
+    // A plain tap recalls register 1.
+    run.tapKey(Key::MemoryRecall);
+    EXPECT_EQ(run.field(), QStringLiteral("5"));
+}
+
+TEST_F(MainWindowTest, MemoryWindowChoiceActsOnTheChosenRegister)
+{
+    ProgramRun run(folder());
+    run.type(QStringLiteral("8"));
+    // The right button is the hold.
+    run.press(run.keyAt(Key::MemoryStore), Qt::RightButton);
+    run.release(run.keyAt(Key::MemoryStore), Qt::RightButton);
+    ASSERT_TRUE(run.w().memoryPanelOpen());
+    run.w().memoryPanel()->selectRow(2);
+    run.w().memoryPanel()->carryOut();
+    pump();
+    EXPECT_FALSE(run.w().memoryPanelOpen());
+    EXPECT_TRUE(run.w().keyHandlingOn());
+    EXPECT_EQ(run.state().world().memory().decimalValue(2), 8);
+    EXPECT_EQ(run.state().world().memory().decimalValue(0), 0);
+}
+
+TEST_F(MainWindowTest, PanelMenuOffersPasteOnlyForWritablePanels)
+{
+    ProgramRun run(folder());
+    run.chooseMode(6);
+    QMenu& menu = run.w().panelMenu();
+    struct Case {
+        int x, y;
+        bool pasteEnabled;
+    };
+    for (const Case& c : {Case{100, 15, false}, Case{150, 140, true}}) {
+        const QPoint p = run.w().devicePoint(c.x, c.y);
+        run.press(p, Qt::RightButton);
+        pump();
+        EXPECT_TRUE(menu.isVisible()) << c.x << "," << c.y;
+        EXPECT_EQ(findCommand(menu, command::Paste)->isEnabled(), c.pasteEnabled) << c.x << "," << c.y;
+        menu.hide();
+        run.release(p, Qt::RightButton);
+    }
+    // Copy from the menu takes the held panel's text.
+    run.type(QStringLiteral("64"));
+    const QPoint input = run.w().devicePoint(150, 140);
+    run.press(input, Qt::RightButton);
+    pump();
+    findCommand(menu, command::PanelCopy)->trigger();
+    menu.hide();
+    run.release(input, Qt::RightButton);
+    pump();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("64"));
+}
+
+TEST_F(MainWindowTest, PasteTakesNumbersOnly)
+{
+    ProgramRun run(folder());
+    struct Case {
+        const char* clip;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"1,234.5", "1,234.5"}, Case{"abc", "1,234.5"}, Case{"-7", "-7"}}) {
+        QApplication::clipboard()->setText(QString::fromLatin1(c.clip));
+        run.key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(run.field(), QString::fromLatin1(c.shown)) << c.clip;
+    }
+}
+
+TEST_F(MainWindowTest, OptionsMenuMarksAndLogic)
+{
+    ProgramRun run(folder());
+    QMenu& options = run.w().optionsMenu();
+    EXPECT_FALSE(findCommand(options, command::ShowStack)->isEnabled()) << "grey unless RPN";
+    run.option(command::LogicSimple + 2);
+    EXPECT_TRUE(findCommand(options, command::LogicSimple + 2)->isChecked());
+    EXPECT_TRUE(findCommand(options, command::ShowStack)->isEnabled());
+    EXPECT_EQ(run.w().screen().hitPanels().size(), 4u) << "the four stack panels";
+    run.type(QStringLiteral("3"));
+    run.key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    run.type(QStringLiteral("4+"));
+    EXPECT_EQ(run.field(), QStringLiteral("7"));
+    run.option(command::ShowStack);
+    EXPECT_EQ(run.w().screen().hitPanels().size(), 1u);
+
+    run.option(command::Grouping);
+    EXPECT_FALSE(findCommand(options, command::Grouping)->isChecked());
+    run.option(command::FormatFloat + 1);
+    EXPECT_TRUE(findCommand(options, command::FormatFloat + 1)->isChecked());
+    EXPECT_FALSE(findCommand(options, command::FormatFloat)->isChecked());
+    EXPECT_TRUE(run.field().contains(QLatin1Char('e'))) << run.field().toStdString();
+}
+
+TEST_F(MainWindowTest, EngineWarningsBecomeMessages)
+{
+    ProgramRun run(folder());
+    run.chooseMode(2);
+    // A regression key with no data warns.
+    run.state().world().engines().routeKey(101);
+    pump();
+    EXPECT_FALSE(run.messages.empty());
+}
+
+TEST_F(MainWindowTest, RestartRestoresWhatWasThere)
+{
+    bool favourite = false;
+    {
+        ProgramRun run(folder());
+        run.type(QStringLiteral("5"));
+        run.tapKey(Key::MemoryStore);
+        run.chooseMode(1);
+        run.option(command::FormatFloat + 1);
+        run.chooseMode(2);
+        run.type(QStringLiteral("3"));
+        run.w().keypadKey(104); // x+
+        run.chooseMode(6);
+        run.type(QStringLiteral("80"));
+        run.state().tipLists().choose(TipLists::Tip, 2, run.state().tipMode());
+        ConstantLibrary& constants = run.state().constants();
+        favourite = !constants.records()[0].favourite;
+        constants.setFavourite(0, favourite);
+        run.state().modeList().setShown(5, false);
+        run.chooseMode(1);
+        run.quit();
+    }
+    ProgramRun again(folder());
+    const Settings& s = again.state().settings();
+    EXPECT_EQ(s.currentMode, 1);
+    EXPECT_EQ(s.displayMode, 1);
+    EXPECT_TRUE(again.state().world().memory().isInUse());
+    EXPECT_EQ(again.state().world().memory().decimalValue(0), 5);
+    EXPECT_EQ(again.state().statistics().nX(), 1u);
+    EXPECT_EQ(again.state().tipLists().tip.selectedIndex(), 2);
+    EXPECT_EQ(again.state().tipMode().amount(), 80);
+    EXPECT_EQ(again.state().constants().records()[0].favourite, favourite);
+    EXPECT_EQ(findCommand(again.w().modeMenu(), command::ModeFirst + 5), nullptr);
+    EXPECT_NE(findCommand(again.w().modeMenu(), command::ModeFirst + 6), nullptr);
+    EXPECT_TRUE(findCommand(again.w().optionsMenu(), command::FormatFloat + 1)->isChecked());
+    again.chooseMode(6);
+    EXPECT_EQ(again.field(), QStringLiteral("80"));
+}
+
+#ifdef TB_PROGRAM_EXE
+// The program itself: a second start while one runs ends at once and leaves the first alone.
+TEST_F(MainWindowTest, SecondStartHandsOverAndExits)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(TB_PROGRAM_EXE), {QStringLiteral("--data-dir"), folder()});
+    ASSERT_TRUE(first.waitForStarted());
+    // The first start writes set.dat before its window shows; give it time to listen.
+    QElapsedTimer t;
+    t.start();
+    while (!std::filesystem::exists(file("set.dat")) && t.elapsed() < 10000)
+        QThread::msleep(20);
+    QThread::msleep(300);
+    std::ifstream in(file("set.dat"), std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in)), {});
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(TB_PROGRAM_EXE), {QStringLiteral("--data-dir"), folder()});
+    ASSERT_TRUE(second.waitForFinished(5000)) << "the second start must end by itself";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    std::ifstream again(file("set.dat"), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
+    first.kill();
+    first.waitForFinished();
+}
+
+TEST_F(MainWindowTest, ScreenshotShowsTheWindowScreenAfterKeys)
+{
+    const QString png = folder() + QStringLiteral("/shot.png");
+    QProcess p;
+    p.start(QStringLiteral(TB_PROGRAM_EXE), {QStringLiteral("--screenshot"), png, QStringLiteral("--mode"),
+                                             QStringLiteral("units"), QStringLiteral("--keys"), QStringLiteral("1 2")});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QImage image(png);
+    EXPECT_EQ(image.size(), QSize(240, 268));
+    EXPECT_FALSE(std::filesystem::exists(file("set.dat"))) << "without --data-dir nothing is written";
+}
+#endif
+
+} // namespace
+} // namespace tb
