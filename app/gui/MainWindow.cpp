@@ -16,7 +16,7 @@
 #include "app/core/Separators.h"
 #include "app/gui/MainMenus.h"
 #include "app/gui/ModeListBoxes.h"
-#include "app/gui/ProgramState.h"
+#include "app/core/AppState.h"
 #include "app/gui/Version.h"
 #include "app/gui/WindowDialogs.h"
 #include "controls/MemoryPanel.h"
@@ -47,7 +47,7 @@ bool isMemoryKey(int code) { return code >= Key::MemoryRecall && code <= Key::Me
 
 } // namespace
 
-MainWindow::MainWindow(ProgramState& state, const SkinFile& skin, const DisplayScale& scale, const UiTexts& texts,
+MainWindow::MainWindow(AppState& state, const SkinFile& skin, const DisplayScale& scale, const UiTexts& texts,
                        MainWindowOptions options, QWidget* parent)
     : QWidget(parent), state_(state), skin_(skin), scale_(scale), texts_(texts), options_(std::move(options))
 {

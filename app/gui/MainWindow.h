@@ -27,7 +27,7 @@ namespace tb {
 class DisplayPanel;
 class MemoryPanel;
 class ModeListBoxes;
-class ProgramState;
+class AppState;
 class SkinFile;
 class SoundEffect;
 class TapAndHold;
@@ -48,7 +48,7 @@ public:
     static constexpr int kMarkerTimer = 10001;
 
     // The state, skin and texts stay owned by the caller and must outlive the window.
-    MainWindow(ProgramState& state, const SkinFile& skin, const DisplayScale& scale, const UiTexts& texts,
+    MainWindow(AppState& state, const SkinFile& skin, const DisplayScale& scale, const UiTexts& texts,
                MainWindowOptions options = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -148,7 +148,7 @@ private:
     void showAbout();
     void notBuiltYet(int command);
 
-    ProgramState& state_;
+    AppState& state_;
     const SkinFile& skin_;
     DisplayScale scale_;
     const UiTexts& texts_;

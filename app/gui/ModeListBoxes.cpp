@@ -4,7 +4,7 @@
 
 #include <QListWidget>
 
-#include "app/gui/ProgramState.h"
+#include "app/core/AppState.h"
 #include "platform/UiTexts.h"
 #include "resources/AssetIds.h"
 
@@ -53,7 +53,7 @@ void ModeListBoxes::clear()
     mode_ = -1;
 }
 
-void ModeListBoxes::build(int mode, ProgramState& state)
+void ModeListBoxes::build(int mode, AppState& state)
 {
     clear();
     mode_ = mode;
@@ -77,7 +77,7 @@ void ModeListBoxes::build(int mode, ProgramState& state)
     }
 }
 
-int ModeListBoxes::fill(int id, QStringList& entries, ProgramState& state) const
+int ModeListBoxes::fill(int id, QStringList& entries, AppState& state) const
 {
     using namespace listid;
     int selected = 0;
@@ -109,13 +109,13 @@ int ModeListBoxes::fill(int id, QStringList& entries, ProgramState& state) const
     return std::clamp(selected, 0, std::max(0, int(entries.size()) - 1));
 }
 
-void ModeListBoxes::refill(int id, ProgramState&)
+void ModeListBoxes::refill(int id, AppState&)
 {
     if (DropDownList* l = find(id))
         l->refill();
 }
 
-void ModeListBoxes::refillAll(ProgramState&)
+void ModeListBoxes::refillAll(AppState&)
 {
     for (auto& l : lists_)
         l->refill();

@@ -23,7 +23,7 @@ class QWidget;
 
 namespace tb {
 
-class ProgramState;
+class AppState;
 class UiTexts;
 
 namespace listid {
@@ -37,11 +37,11 @@ public:
     ~ModeListBoxes() override;
 
     // The lists of `mode` (none outside modes 3, 4 and 6), filled from the state.
-    void build(int mode, ProgramState& state);
+    void build(int mode, AppState& state);
     void clear();
     // Entries again from the state, for one list or all of them.
-    void refill(int id, ProgramState& state);
-    void refillAll(ProgramState& state);
+    void refill(int id, AppState& state);
+    void refillAll(AppState& state);
 
     void drawAll(QImage& dc) const;
     void draw(int id, QImage& dc) const;
@@ -68,7 +68,7 @@ public:
 
 private:
     DropDownList* find(int id) const;
-    int fill(int id, QStringList& entries, ProgramState& state) const;
+    int fill(int id, QStringList& entries, AppState& state) const;
 
     QWidget* window_;
     DisplayScale scale_;

@@ -11,7 +11,7 @@
 #include <QScreen>
 
 #include "app/gui/MainWindow.h"
-#include "app/gui/ProgramState.h"
+#include "app/core/AppState.h"
 #include "app/gui/SingleInstance.h"
 #include "app/gui/Version.h"
 #include "app/gui/WindowWarningSink.h"
@@ -138,7 +138,9 @@ int main(int argc, char** argv)
 
     tb::WindowWarningSink warnings;
     tb::DefaultRandomSource random;
-    tb::ProgramState state(tb::StatePaths::inFolder(folder.toStdString()), warnings, random);
+    tb::AppState state(folder.toStdString(), warnings, random);
+    state.load();
+    state.world().setSeparators(tb::computeSeparators(state.settings(), tb::readSystemRegionalInfo()));
     if (!o.mode.empty())
         state.settings().currentMode = tb::modeFromName(o.mode);
 

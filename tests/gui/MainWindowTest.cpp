@@ -21,7 +21,7 @@
 #include "app/gui/MainMenus.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/ModeListBoxes.h"
-#include "app/gui/ProgramState.h"
+#include "app/core/AppState.h"
 #include "app/gui/WindowWarningSink.h"
 #include "controls/MemoryPanel.h"
 #include "engine/KeyCode.h"
@@ -65,8 +65,9 @@ class ProgramRun {
 public:
     explicit ProgramRun(const QString& folder)
         : texts_(), skin_(res::asset(res::assetid::kBuiltinSkin), QStringLiteral("builtin")),
-          state_(std::make_unique<ProgramState>(StatePaths::inFolder(folder.toStdString()), warnings_, random_))
+          state_(std::make_unique<AppState>(folder.toStdString(), warnings_, random_))
     {
+        state_->load();
         skin_.load(0, state_->settings().colourScheme);
         MainWindowOptions options;
         options.sound = false;
@@ -91,7 +92,7 @@ public:
     }
 
     MainWindow& w() { return *window_; }
-    ProgramState& state() { return *state_; }
+    AppState& state() { return *state_; }
     const SharedTexts& texts() { return state_->world().texts(); }
     QString field(int i = 0) { return q(texts().fieldText[std::size_t(i)]); }
     QString result() { return q(texts().resultText); }
@@ -159,7 +160,7 @@ private:
     WindowWarningSink warnings_;
     DefaultRandomSource random_;
     SkinFile skin_;
-    std::unique_ptr<ProgramState> state_;
+    std::unique_ptr<AppState> state_;
     std::unique_ptr<MainWindow> window_;
 };
 
