@@ -1,6 +1,7 @@
 // tallybrook-keys: builds the program state for one mode, feeds it key
 // tokens and prints the texts its read-outs would show.
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -347,6 +348,14 @@ int run(int argc, char** argv)
             return 0;
         }
 
+        if (!options.dataDir.empty()) {
+            // The program makes its data folder on first use; so does the driver.
+            std::error_code ec;
+            std::filesystem::create_directories(options.dataDir, ec);
+            if (ec)
+                std::cerr << "tallybrook-keys: cannot create the data folder '" << options.dataDir
+                          << "'; nothing will be saved\n";
+        }
         StderrSink sink;
         DefaultRandomSource random;
         AppState state(options.dataDir, sink, random);

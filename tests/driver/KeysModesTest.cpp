@@ -138,6 +138,14 @@ protected:
     std::string dir;
 };
 
+TEST_F(KeysFolder, MakesAMissingDataFolder)
+{
+    const std::string nested = dir + "/new/folder";
+    EXPECT_EQ(runKeys({"--data-dir", nested, "4", "2", "MemoryStore"}).status, 0);
+    EXPECT_TRUE(fs::exists(nested + "/set.dat"));
+    EXPECT_EQ(runKeys({"--data-dir", nested, "MemoryRecall"}).out, "42\n");
+}
+
 TEST_F(KeysFolder, StateCarriesOverToTheNextRun)
 {
     EXPECT_EQ(run({"4", "2", "MemoryStore", "c"}).out, "0\n");
