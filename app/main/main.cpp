@@ -20,6 +20,7 @@
 #include "engine/RandomSource.h"
 #include "platform/DataFolder.h"
 #include "platform/DisplayScale.h"
+#include "platform/TerminationSignals.h"
 #include "platform/UiTexts.h"
 #include "resources/AssetIds.h"
 #include "resources/Resources.h"
@@ -175,6 +176,8 @@ int main(int argc, char** argv)
 
     tb::MainWindow* shown = window.get();
     instance->listen([shown] { shown->activate(); });
+    // Asked to end (log-out, kill, Ctrl+C in a terminal): close as the Exit command does.
+    tb::watchTerminationSignals([shown] { shown->close(); });
     tb::installStartupProbe(*window);
     window->show();
     const int rc = app.exec();

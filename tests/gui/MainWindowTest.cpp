@@ -31,21 +31,12 @@
 #include "resources/Resources.h"
 #include "skin/MainScreen.h"
 #include "skin/SkinFile.h"
+#include "tests/gui/GuiFixtures.h"
 
 namespace tb {
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "gui-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
+using test::app;
 
 QString q(const std::u16string& s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
 
@@ -497,6 +488,28 @@ TEST_F(MainWindowTest, SecondStartHandsOverAndExits)
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
     first.kill();
     first.waitForFinished();
+}
+
+// Asked to end by a signal, the program closes in order and saves its state.
+TEST_F(MainWindowTest, TerminationSignalSavesTheState)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TB_PROGRAM_EXE), {QStringLiteral("--data-dir"), folder()});
+    ASSERT_TRUE(program.waitForStarted());
+    QElapsedTimer t;
+    t.start();
+    while (!std::filesystem::exists(file("set.dat")) && t.elapsed() < 10000)
+        QThread::msleep(20);
+    QThread::msleep(300);
+    std::filesystem::remove(file("set.dat"));
+    program.terminate(); // SIGTERM
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(std::filesystem::exists(file("set.dat"))) << "the state is written on the way out";
 }
 
 TEST_F(MainWindowTest, ScreenshotShowsTheWindowScreenAfterKeys)
