@@ -25,6 +25,7 @@
 #include "resources/AssetIds.h"
 #include "resources/Resources.h"
 #include "skin/SkinFile.h"
+#include "skin/SkinLibrary.h"
 
 namespace {
 
@@ -121,15 +122,14 @@ int main(int argc, char** argv)
     app.setApplicationVersion(QString::fromLatin1(tb::kVersionText));
 
     const tb::UiTexts uiTexts;
-    // The built-in skin; installed skins are chosen through the skin library.
-    tb::SkinFile skin(tb::res::asset(tb::res::assetid::kBuiltinSkin), uiTexts.qtext(40202));
-
     QString folder;
     if (!headless || !o.dataDir.empty()) {
         folder = tb::dataFolder(QString::fromStdString(o.dataDir));
         if (folder.isEmpty())
             std::fprintf(stderr, "tallybrook: cannot create the data folder; nothing will be saved\n");
     }
+    // The built-in skin and those installed in the data folder's registry.
+    tb::SkinLibrary skins(tb::SkinLibraryOptions{folder, {}});
     std::unique_ptr<tb::SingleInstance> instance;
     if (!headless) {
         instance = std::make_unique<tb::SingleInstance>(tb::SingleInstance::keyFor(folder));
@@ -147,13 +147,15 @@ int main(int argc, char** argv)
 
     const tb::DisplayScale scale =
         o.scale ? tb::DisplayScale::fromScale(o.scale) : tb::DisplayScale::fromScreen(QGuiApplication::primaryScreen());
-    skin.load(scale.scaleShift, state.settings().colourScheme);
+    // A saved skin that is gone falls back to the first one, and the setting follows.
+    tb::SkinFile& skin = skins.selectSkin(state.settings().skinId, scale.scaleShift, state.settings().colourScheme);
 
     tb::MainWindowOptions options;
     options.sound = !headless;
     options.dataFolder = folder;
     auto window = std::make_unique<tb::MainWindow>(state, skin, scale, uiTexts, options);
     warnings.setReceiver(window.get());
+    skins.setIgnoreNextCloseHook([w = window.get()](bool on) { w->setIgnoreNextClose(on); });
 
     if (headless) {
         // Engine messages go to standard error, as the driver prints them.
