@@ -321,13 +321,18 @@ void CalcEngine::clearEverythingAfterError()
 
 // ---- keys -----------------------------------------------------------------
 
-void CalcEngine::handleClear()
+void CalcEngine::clearX()
 {
     takeSnapshot();
     x_.clear();
     showX();
     tape_.addOperation(Key::Clear);
     tape_.addNumber(x_);
+}
+
+void CalcEngine::handleClear()
+{
+    clearX();
     operands_.clear();
     operators_.clear();
     state_ = ResultShown;
@@ -509,11 +514,7 @@ void CalcEngine::handleKey(KeyCode key)
             break;
         case Key::ClearEntry:
         case Key::ClearX:
-            takeSnapshot();
-            x_.clear();
-            showX();
-            tape_.addOperation(Key::Clear);
-            tape_.addNumber(x_);
+            clearX();
             state_ = ResultShown;
             entering_ = false;
             afterCloseParen_ = false;
@@ -677,16 +678,16 @@ void CalcEngine::convertAngleUnit()
     state_ = ResultShown;
 }
 
-void CalcEngine::setValue(const DisplayNumber& value)
+void CalcEngine::prepareForValue()
 {
     if (state_ == OperatorPressed)
         pushPending();
     if (checksActive_)
         takeSnapshot();
-    // The whole value, not only its mantissa field: a finished decimal number
-    // keeps its digits in the magnitude.
-    x_.assign(value);
-    finish(x_);
+}
+
+void CalcEngine::acceptValue()
+{
     if (ctx_.settings.isIntegerBase())
         x_.adaptToBase();
     // A value from outside is finished: the checks round it even when it
@@ -699,23 +700,21 @@ void CalcEngine::setValue(const DisplayNumber& value)
     showX();
 }
 
+void CalcEngine::setValue(const DisplayNumber& value)
+{
+    prepareForValue();
+    // The whole value, not only its mantissa field: a finished decimal number
+    // keeps its digits in the magnitude.
+    x_.assign(value);
+    finish(x_);
+    acceptValue();
+}
+
 void CalcEngine::setValueDouble(double value)
 {
-    if (state_ == OperatorPressed)
-        pushPending();
-    if (checksActive_)
-        takeSnapshot();
+    prepareForValue();
     x_.setDouble(value);
-    if (ctx_.settings.isIntegerBase())
-        x_.adaptToBase();
-    // A value from outside is finished: the checks round it even when it
-    // arrives during typing.
-    state_ = ResultShown;
-    runChecks();
-    y_ = x_;
-    entering_ = false;
-    afterCloseParen_ = false;
-    showX();
+    acceptValue();
 }
 
 void CalcEngine::refreshDisplay()

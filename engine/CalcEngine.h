@@ -206,7 +206,12 @@ protected:
     void handleUnaryFunction(KeyCode key);
     void handleCloseParen();
     void handleClear();
+    // Clears x with an undo snapshot and records the cleared value on the tape.
+    void clearX();
     void clearEverythingAfterError();
+    // The common start and end of setValue and setValueDouble.
+    void prepareForValue();
+    void acceptValue();
 
     EngineContext ctx_;
 

@@ -754,35 +754,28 @@ std::uint64_t shiftCount(const DisplayNumber& count)
 }
 } // namespace
 
-void DisplayNumber::shiftLeft(const DisplayNumber& count)
+void DisplayNumber::shiftBy(const DisplayNumber& count, bool left)
 {
     const std::uint64_t c = shiftCount(count);
+    // Counts of 64 or more would be undefined for the built-in shifts.
+    auto shifted = [c, left](std::uint64_t v) -> std::uint64_t {
+        if (c >= 64)
+            return 0;
+        return left ? v << c : v >> c;
+    };
     if (intBase()) {
-        const std::uint64_t v = c >= 64 ? 0 : static_cast<std::uint64_t>(integer) << c;
-        integer = static_cast<std::int64_t>(v & settings_->wordMask);
+        integer = static_cast<std::int64_t>(shifted(static_cast<std::uint64_t>(integer)) & settings_->wordMask);
         return;
     }
     truncateToInteger();
-    const auto m = static_cast<std::uint64_t>(truncToInt64(magnitude));
-    magnitude = static_cast<double>(c >= 64 ? 0 : m << c);
+    magnitude = static_cast<double>(shifted(static_cast<std::uint64_t>(truncToInt64(magnitude))));
     if (magnitude == 0)
         sign = 1;
 }
 
-void DisplayNumber::shiftRight(const DisplayNumber& count)
-{
-    const std::uint64_t c = shiftCount(count);
-    if (intBase()) {
-        const std::uint64_t v = c >= 64 ? 0 : static_cast<std::uint64_t>(integer) >> c;
-        integer = static_cast<std::int64_t>(v & settings_->wordMask);
-        return;
-    }
-    truncateToInteger();
-    const auto m = static_cast<std::uint64_t>(truncToInt64(magnitude));
-    magnitude = static_cast<double>(c >= 64 ? 0 : m >> c);
-    if (magnitude == 0)
-        sign = 1;
-}
+void DisplayNumber::shiftLeft(const DisplayNumber& count) { shiftBy(count, true); }
+
+void DisplayNumber::shiftRight(const DisplayNumber& count) { shiftBy(count, false); }
 
 bool DisplayNumber::factorial()
 {

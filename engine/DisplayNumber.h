@@ -129,6 +129,7 @@ private:
     bool intBase() const { return settings_->base != NumberSettings::Decimal; }
     void recomputeScale() { scale = exponentSign * exponent - decimals; }
     void setSignedResult(double v);
+    void shiftBy(const DisplayNumber& count, bool left);
 
     const NumberSettings* settings_;
 };

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/AsciiText.h"
+
 namespace tb {
 
 namespace {
@@ -40,18 +42,6 @@ constexpr KeyName kNames[] = {
     {"Permutations", Key::Permutations}, {"Combinations", Key::Combinations},
     {"Random", Key::Random},
 };
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -164,7 +154,7 @@ std::span<const KeyName> keyNames() { return kNames; }
 KeyCode keyCodeFromName(std::string_view name)
 {
     for (const KeyName& k : kNames)
-        if (equalsIgnoringCase(k.name, name))
+        if (equalsIgnoringAsciiCase(k.name, name))
             return k.code;
     return Key::None;
 }

@@ -221,12 +221,7 @@ void RpnEngine::handleKey(KeyCode key)
     case Key::SwapXY: swapXY(); break;
     case Key::RollDown:
         rollDown();
-        x_ = X();
-        state_ = AfterOperation;
-        entering_ = false;
-        writeStackTexts();
-        showX();
-        tape_.addOperation(Key::RollDown);
+        showStackMove(Key::RollDown);
         break;
     case Key::TaxPlus:
     case Key::TaxMinus: tax(key); break;
@@ -238,7 +233,7 @@ void RpnEngine::handleKey(KeyCode key)
     }
 }
 
-void RpnEngine::clearAll()
+void RpnEngine::clearRpnX()
 {
     snapshot();
     x_.clear();
@@ -246,6 +241,11 @@ void RpnEngine::clearAll()
     showX();
     tape_.addOperation(Key::Clear);
     tape_.addNumber(x_);
+}
+
+void RpnEngine::clearAll()
+{
+    clearRpnX();
     for (DisplayNumber& r : stack_)
         r.clear();
     writeStackTexts();
@@ -256,12 +256,7 @@ void RpnEngine::clearAll()
 
 void RpnEngine::clearEntry(KeyCode key)
 {
-    snapshot();
-    x_.clear();
-    mirrorX();
-    showX();
-    tape_.addOperation(Key::Clear);
-    tape_.addNumber(x_);
+    clearRpnX();
     state_ = ResultShown;
     entering_ = false;
     tape_.addOperation(key);
@@ -336,12 +331,17 @@ void RpnEngine::enter()
 void RpnEngine::swapXY()
 {
     std::swap(X(), Y());
+    showStackMove(Key::SwapXY);
+}
+
+void RpnEngine::showStackMove(KeyCode key)
+{
     x_ = X();
     state_ = AfterOperation;
     entering_ = false;
     writeStackTexts();
     showX();
-    tape_.addOperation(Key::SwapXY);
+    tape_.addOperation(key);
 }
 
 void RpnEngine::tax(KeyCode key)
@@ -395,13 +395,6 @@ void RpnEngine::onWordSizeChanged()
         x_.applyWordMask(ns.wordMask);
     mirrorX();
     showX();
-}
-
-void RpnEngine::resetForMode()
-{
-    error_ = false;
-    onBaseChanged();
-    state_ = ResultShown;
 }
 
 void RpnEngine::convertAngleUnit()

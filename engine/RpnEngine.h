@@ -50,7 +50,7 @@ public:
     void handleKey(KeyCode key) override;                 // 0
     void onBaseChanged() override;                        // 1
     void onWordSizeChanged() override;                    // 2
-    void resetForMode() override;                         // 3
+    // 3 resetForMode: inherited
     void convertAngleUnit() override;                     // 4
     void setValue(const DisplayNumber& value) override;   // 5
     void setValueDouble(double value) override;           // 6
@@ -90,6 +90,7 @@ private:
     void finishTyping(); // state 2 becomes 0 (memory keys)
     void putValue();     // the common end of setValue and setValueDouble
 
+    void clearRpnX(); // clear x with a snapshot, recorded on the tape
     void clearAll();
     void clearEntry(KeyCode key);
     void binaryOperator(KeyCode key);
@@ -97,6 +98,7 @@ private:
     void percent();
     void enter();
     void swapXY();
+    void showStackMove(KeyCode key); // after a swap or roll: show the new X
     void tax(KeyCode key);
 
     std::array<DisplayNumber, 4> stack_;

@@ -40,6 +40,27 @@ bool clipCopy(const QImage& dst, int& dx, int& dy, const QImage& src, int& sx, i
     return w > 0 && h > 0;
 }
 
+// Runs pixel(from, to) over the clipped w x h block; the blits differ only in
+// what they write per pixel.
+template <class Pixel>
+void copyBlock(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h,
+               Pixel pixel)
+{
+    if (src.isNull() || dst.isNull())
+        return;
+    ensureSurface(dst);
+    QImage scratch;
+    const QImage& s = surfaceSource(src, scratch);
+    if (!clipCopy(dst, dx, dy, s, sx, sy, w, h))
+        return;
+    for (int row = 0; row < h; ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(s.constScanLine(sy + row)) + sx;
+        auto* to = reinterpret_cast<QRgb*>(dst.scanLine(dy + row)) + dx;
+        for (int col = 0; col < w; ++col)
+            pixel(from[col], to[col]);
+    }
+}
+
 } // namespace
 
 QColor colourFromRef(std::uint32_t bgr)
@@ -76,19 +97,7 @@ void fillRect(QImage& dst, const QRect& rect, const QColor& colour)
 
 void blockCopy(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h)
 {
-    if (src.isNull() || dst.isNull())
-        return;
-    ensureSurface(dst);
-    QImage scratch;
-    const QImage& s = surfaceSource(src, scratch);
-    if (!clipCopy(dst, dx, dy, s, sx, sy, w, h))
-        return;
-    for (int row = 0; row < h; ++row) {
-        const auto* from = reinterpret_cast<const QRgb*>(s.constScanLine(sy + row)) + sx;
-        auto* to = reinterpret_cast<QRgb*>(dst.scanLine(dy + row)) + dx;
-        for (int col = 0; col < w; ++col)
-            to[col] = 0xFF000000u | from[col];
-    }
+    copyBlock(dst, dx, dy, src, sx, sy, w, h, [](QRgb from, QRgb& to) { to = 0xFF000000u | from; });
 }
 
 void stretchCopy(QImage& dst, const QRect& to, const QImage& src, const QRect& from)
@@ -116,39 +125,19 @@ void stretchCopy(QImage& dst, const QRect& to, const QImage& src, const QRect& f
 void transparentCopy(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h,
                      QRgb transparent)
 {
-    if (src.isNull() || dst.isNull())
-        return;
-    ensureSurface(dst);
-    QImage scratch;
-    const QImage& s = surfaceSource(src, scratch);
-    if (!clipCopy(dst, dx, dy, s, sx, sy, w, h))
-        return;
     const QRgb key = transparent & 0xFFFFFFu;
-    for (int row = 0; row < h; ++row) {
-        const auto* from = reinterpret_cast<const QRgb*>(s.constScanLine(sy + row)) + sx;
-        auto* to = reinterpret_cast<QRgb*>(dst.scanLine(dy + row)) + dx;
-        for (int col = 0; col < w; ++col)
-            if ((from[col] & 0xFFFFFFu) != key)
-                to[col] = 0xFF000000u | from[col];
-    }
+    copyBlock(dst, dx, dy, src, sx, sy, w, h, [key](QRgb from, QRgb& to) {
+        if ((from & 0xFFFFFFu) != key)
+            to = 0xFF000000u | from;
+    });
 }
 
 void maskedCopy(QImage& dst, int dx, int dy, const QImage& mask, int sx, int sy, int w, int h, QRgb ink)
 {
-    if (mask.isNull() || dst.isNull())
-        return;
-    ensureSurface(dst);
-    QImage scratch;
-    const QImage& s = surfaceSource(mask, scratch);
-    if (!clipCopy(dst, dx, dy, s, sx, sy, w, h))
-        return;
-    for (int row = 0; row < h; ++row) {
-        const auto* from = reinterpret_cast<const QRgb*>(s.constScanLine(sy + row)) + sx;
-        auto* to = reinterpret_cast<QRgb*>(dst.scanLine(dy + row)) + dx;
-        for (int col = 0; col < w; ++col)
-            if (isInk(from[col]))
-                to[col] = 0xFF000000u | ink;
-    }
+    copyBlock(dst, dx, dy, mask, sx, sy, w, h, [ink](QRgb from, QRgb& to) {
+        if (isInk(from))
+            to = 0xFF000000u | ink;
+    });
 }
 
 void drawLine(QImage& dst, QPoint from, QPoint to, const QColor& colour, int thickness)

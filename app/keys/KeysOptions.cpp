@@ -6,30 +6,19 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/AsciiText.h"
 #include "resources/Resources.h"
 
 namespace tb::keys {
 
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
-
 // The index of `value` among `names`; -1 when it is none of them.
 int choice(std::string_view value, std::initializer_list<std::string_view> names)
 {
     int i = 0;
     for (std::string_view n : names) {
-        if (sameIgnoringCase(value, n))
+        if (equalsIgnoringAsciiCase(value, n))
             return i;
         ++i;
     }
@@ -237,7 +226,7 @@ bool parseToken(const std::string& text, Token& t)
         t.code = code;
         return true;
     }
-    if (sameIgnoringCase(s, "undo")) {
+    if (equalsIgnoringAsciiCase(s, "undo")) {
         t.kind = Token::Undo;
         return true;
     }

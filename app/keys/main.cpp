@@ -245,39 +245,28 @@ void applyChoices(const keys::Options& o, AppState& state)
     for (const char* name : {"--persons", "--tax", "--tip", "--basis"})
         only(name, mode == 6, "tip");
 
+    // A position found for a name, or the run ends with "unknown <what> '<name>'".
+    auto found = [](int position, const char* what, const std::string& name) {
+        if (position < 0)
+            refuse(std::string("unknown ") + what + " '" + name + "'");
+        return position;
+    };
     if (UnitDatabase* units = state.unitDatabase()) {
-        if (!o.category.empty()) {
-            const int position = units->findCategoryPosition(res::fromUtf8(o.category));
-            if (position < 0)
-                refuse("unknown category '" + o.category + "'");
-            state.chooseCategory(position);
-        }
-        if (!o.from.empty()) {
-            const int position = units->findUnitPosition(res::fromUtf8(o.from));
-            if (position < 0)
-                refuse("unknown unit '" + o.from + "'");
-            state.chooseUnitFrom(position);
-        }
-        if (!o.to.empty()) {
-            const int position = units->findUnitPosition(res::fromUtf8(o.to));
-            if (position < 0)
-                refuse("unknown unit '" + o.to + "'");
-            state.chooseUnitTo(position);
-        }
+        if (!o.category.empty())
+            state.chooseCategory(
+                found(units->findCategoryPosition(res::fromUtf8(o.category)), "category", o.category));
+        if (!o.from.empty())
+            state.chooseUnitFrom(found(units->findUnitPosition(res::fromUtf8(o.from)), "unit", o.from));
+        if (!o.to.empty())
+            state.chooseUnitTo(found(units->findUnitPosition(res::fromUtf8(o.to)), "unit", o.to));
     }
     if (CurrencyTable* table = state.currencyTable()) {
-        if (!o.from.empty()) {
-            const int position = table->findVisiblePosition(res::fromUtf8(o.from));
-            if (position < 0)
-                refuse("unknown currency '" + o.from + "'");
-            state.chooseCurrencyFrom(position);
-        }
-        if (!o.to.empty()) {
-            const int position = table->findVisiblePosition(res::fromUtf8(o.to));
-            if (position < 0)
-                refuse("unknown currency '" + o.to + "'");
-            state.chooseCurrencyTo(position);
-        }
+        if (!o.from.empty())
+            state.chooseCurrencyFrom(
+                found(table->findVisiblePosition(res::fromUtf8(o.from)), "currency", o.from));
+        if (!o.to.empty())
+            state.chooseCurrencyTo(
+                found(table->findVisiblePosition(res::fromUtf8(o.to)), "currency", o.to));
     }
     if (mode == 6) {
         TipLists& lists = state.tipLists();

@@ -11,6 +11,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/KeyCode.h"
+#include "tests/engine/ScratchFolderTest.h"
 
 using namespace tb;
 namespace fs = std::filesystem;
@@ -21,15 +22,9 @@ struct FixedRandom final : RandomSource {
     std::uint32_t next32() override { return 0; }
 };
 
-class AppStateFiles : public ::testing::Test {
+class AppStateFiles : public test::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/tbappstateXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    AppStateFiles() : ScratchFolderTest("tbappstate") {}
 
     std::unique_ptr<AppState> open()
     {
@@ -120,7 +115,6 @@ protected:
         s.enterMode(5);
     }
 
-    std::string dir;
     NullWarningSink sink;
     FixedRandom random;
 };

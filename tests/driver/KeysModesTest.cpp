@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tests/driver/KeysRun.h"
+#include "tests/engine/ScratchFolderTest.h"
 
 namespace fs = std::filesystem;
 
@@ -117,25 +118,22 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--list", "rivers"}, "tallybrook-keys: invalid value 'rivers' for option '--list'\n"},
         Refusal{{"dataset-load:"}, "tallybrook-keys: unknown token 'dataset-load:'\n"}));
 
-class KeysFolder : public ::testing::Test {
+class KeysFolder : public tb::test::ScratchFolderTest {
 protected:
+    KeysFolder() : ScratchFolderTest("tbkeysdata") {}
+
     void SetUp() override
     {
-        char pattern[] = "/tmp/tbkeysdataXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ScratchFolderTest::SetUp();
         // A fresh "set.dat" takes the separators from the locale.
         setenv("LC_ALL", "C", 1);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     KeysRun run(std::vector<std::string> args)
     {
         args.insert(args.begin(), {"--data-dir", dir});
         return runKeys(args);
     }
-
-    std::string dir;
 };
 
 TEST_F(KeysFolder, MakesAMissingDataFolder)

@@ -1,4 +1,5 @@
 #include "engine/AtomicFile.h"
+#include "tests/engine/ScratchFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AtomicFileTest : public ::testing::Test {
+class AtomicFileTest : public tb::test::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "tb-atomic-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string dir;
+    AtomicFileTest() : ScratchFolderTest("tb-atomic") {}
 };
 
 TEST_F(AtomicFileTest, ReplacesWholeFilesAndLeavesNoTemporaryBehind)

@@ -52,21 +52,28 @@ struct EngineWorld {
     }
 };
 
-// Feeds space-separated tokens: a key name, or characters typed on the
-// hardware keyboard of the Engineering mode ("200", "+", "(").
-inline void press(CalcEngine& engine, const EngineWorld& world, const std::string& script)
+// Turns space-separated tokens into key codes for `send`: a key name, or
+// characters typed on the hardware keyboard of the Engineering mode ("200",
+// "+", "(").
+template <class Send>
+void forEachKey(const std::string& script, int logic, Send send)
 {
     std::istringstream in(script);
     std::string token;
     while (in >> token) {
         if (KeyCode named = keyCodeFromName(token)) {
-            engine.handleKey(named);
+            send(named);
             continue;
         }
         for (char ch : token)
-            if (KeyCode code = charToKey(static_cast<char16_t>(ch), 1, world.settings.logic))
-                engine.handleKey(code);
+            if (KeyCode code = charToKey(static_cast<char16_t>(ch), 1, logic))
+                send(code);
     }
+}
+
+inline void press(CalcEngine& engine, const EngineWorld& world, const std::string& script)
+{
+    forEachKey(script, world.settings.logic, [&](KeyCode key) { engine.handleKey(key); });
 }
 
 inline std::string utf8(const std::u16string& s) { return res::toUtf8(s); }

@@ -39,17 +39,7 @@ struct SetWorld {
 
     void keys(const std::string& script)
     {
-        std::istringstream in(script);
-        std::string token;
-        while (in >> token) {
-            if (KeyCode named = keyCodeFromName(token)) {
-                set.routeKey(named);
-                continue;
-            }
-            for (char ch : token)
-                if (KeyCode code = charToKey(static_cast<char16_t>(ch), 1, w.settings.logic))
-                    set.routeKey(code);
-        }
+        forEachKey(script, w.settings.logic, [&](KeyCode key) { set.routeKey(key); });
     }
     std::string text(int i = 0) const { return utf8(w.texts.fieldText[static_cast<std::size_t>(i)]); }
     void setLogic(int logic)

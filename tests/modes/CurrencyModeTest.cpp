@@ -3,6 +3,7 @@
 #include "engine/ByteStream.h"
 #include "engine/NumberSettings.h"
 #include "modes/CurrencyTable.h"
+#include "tests/modes/ModeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,8 @@
 namespace tb {
 namespace {
 
-struct CurrencyFixture : ::testing::Test {
-    SharedTexts texts;
-    NumberSettings settings;
-    CurrencyConverterMode mode{texts, settings};
+struct CurrencyFixture : test::ModeFixture<CurrencyConverterMode, 4> {
     CurrencyTable table;
-
-    void SetUp() override
-    {
-        settings.mode = 4;
-        settings.recompute();
-    }
 
     // A built-in table of a few records, in file order (create sorts it).
     static std::vector<std::uint8_t> smallTable(double usdRate = 1)

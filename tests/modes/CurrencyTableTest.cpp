@@ -4,6 +4,7 @@
 #include "engine/ByteStream.h"
 #include "engine/NumberSettings.h"
 #include "resources/Resources.h"
+#include "tests/engine/ScratchFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,17 @@ namespace {
 using tb::CurrencyTable;
 namespace fs = std::filesystem;
 
-class CurrencyTableTest : public ::testing::Test {
+class CurrencyTableTest : public tb::test::ScratchFolderTest {
 protected:
+    CurrencyTableTest() : ScratchFolderTest("tb-currency") {}
+
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "tb-currency-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ScratchFolderTest::SetUp();
         path = (fs::path(dir) / CurrencyTable::kStateFileName).string();
         settings.mode = 4;
         settings.recompute();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     CurrencyTable fresh()
     {
@@ -51,7 +51,7 @@ protected:
     const tb::CurrencyRecord& from(const CurrencyTable& t) { return t.records()[t.fromIndex()]; }
     const tb::CurrencyRecord& to(const CurrencyTable& t) { return t.records()[t.toIndex()]; }
 
-    std::string dir, path;
+    std::string path;
     tb::NumberSettings settings;
 };
 

@@ -1,6 +1,7 @@
 #include "modes/LoanMode.h"
 
 #include "engine/NumberSettings.h"
+#include "tests/modes/ModeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,7 @@
 namespace tb {
 namespace {
 
-struct LoanFixture : ::testing::Test {
-    SharedTexts texts;
-    NumberSettings settings;
-    LoanMode mode{texts, settings};
-
-    void SetUp() override
-    {
-        settings.mode = 5;
-        settings.recompute();
-    }
+struct LoanFixture : test::ModeFixture<LoanMode, 5> {
     // As the engine set does after a field changes.
     void enter(int field, double v)
     {

@@ -2,6 +2,7 @@
 
 #include "engine/NumberSettings.h"
 #include "resources/Resources.h"
+#include "tests/modes/ModeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,9 @@
 namespace tb {
 namespace {
 
-struct TipFixture : ::testing::Test {
-    SharedTexts texts;
-    NumberSettings settings;
-    TipMode mode{texts, settings};
+struct TipFixture : test::ModeFixture<TipMode, 6> {
     TipLists lists;
 
-    void SetUp() override
-    {
-        settings.mode = 6;
-        settings.recompute();
-    }
     std::vector<std::u16string> results() const
     {
         return {texts.resultText, texts.resultText2, texts.resultText3};

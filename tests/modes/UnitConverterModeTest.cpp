@@ -1,6 +1,7 @@
 #include "modes/UnitConverterMode.h"
 
 #include "engine/NumberSettings.h"
+#include "tests/modes/ModeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,16 +41,7 @@ TEST(UnitConverterMode, TemperatureKeepsTheOrderOfOperations)
     EXPECT_EQ(U::convertTemperature(v, U::Fahrenheit, U::Reaumur), (k - 273.15) * 0.8);
 }
 
-struct UnitFixture : ::testing::Test {
-    SharedTexts texts;
-    NumberSettings settings;
-    UnitConverterMode mode{texts, settings};
-    void SetUp() override
-    {
-        settings.mode = 3;
-        settings.recompute();
-    }
-};
+struct UnitFixture : test::ModeFixture<UnitConverterMode, 3> {};
 
 TEST_F(UnitFixture, FactorAndTemperatureRecomputeFromTheStoredValue)
 {

@@ -2,6 +2,7 @@
 
 #include "engine/AtomicFile.h"
 #include "resources/Resources.h"
+#include "tests/engine/ScratchFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,15 @@ namespace {
 using tb::UnitDatabase;
 namespace fs = std::filesystem;
 
-class UnitDatabaseTest : public ::testing::Test {
+class UnitDatabaseTest : public tb::test::ScratchFolderTest {
 protected:
+    UnitDatabaseTest() : ScratchFolderTest("tb-units") {}
+
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "tb-units-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ScratchFolderTest::SetUp();
         path = (fs::path(dir) / UnitDatabase::kStateFileName).string();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     UnitDatabase fresh()
     {
@@ -57,7 +57,7 @@ protected:
         return db.factor(db.currentCategoryPosition(), f, t);
     }
 
-    std::string dir, path;
+    std::string path;
 };
 
 struct CategoryRow {

@@ -492,6 +492,23 @@ std::vector<std::string> splitTabs(const std::string& s)
     }
 }
 
+// Calls row(fields, where) for every line of a tab-separated source that is not
+// blank or a '#' comment; a line without `count` fields stops the build with `layout`.
+template <class Row>
+void forEachRow(const std::string& src, std::size_t count, const char* layout, Row row)
+{
+    auto lines = readLines(src);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string where = src + ":" + std::to_string(i + 1);
+        if (trim(lines[i]).empty() || lines[i][0] == '#')
+            continue;
+        auto parts = splitTabs(lines[i]);
+        if (parts.size() != count)
+            fail(where, layout);
+        row(parts, where);
+    }
+}
+
 double parseDouble(const std::string& s, const std::string& where)
 {
     double v = 0;
@@ -660,14 +677,8 @@ int compileCurrencies(const std::string& src, const std::string& outPath)
 {
     Out out;
     int n = 0;
-    auto lines = readLines(src);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string where = src + ":" + std::to_string(i + 1);
-        if (trim(lines[i]).empty() || lines[i][0] == '#')
-            continue;
-        auto parts = splitTabs(lines[i]);
-        if (parts.size() != 3)
-            fail(where, "SYMBOL<TAB>NAME<TAB>RATE");
+    forEachRow(src, 3, "SYMBOL<TAB>NAME<TAB>RATE", [&](const std::vector<std::string>& parts,
+                                                      const std::string& where) {
         std::u16string symbol = utf16(parts[0], where), name = utf16(parts[1], where);
         if (symbol.empty() || symbol.size() > 3 || name.empty() || name.size() > 38)
             fail(where, "symbol of 1-3 and name of 1-38 characters");
@@ -676,7 +687,7 @@ int compileCurrencies(const std::string& src, const std::string& outPath)
         out.f64(parseDouble(parts[2], where));
         out.u8(1);
         ++n;
-    }
+    });
     out.save(outPath);
     return n > 0 ? 0 : 1;
 }
@@ -687,20 +698,14 @@ int compileCurrencies(const std::string& src, const std::string& outPath)
 int compileConstants(const std::string& src, const std::string& outPath)
 {
     std::vector<std::pair<std::u16string, std::string>> items;
-    auto lines = readLines(src);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string where = src + ":" + std::to_string(i + 1);
-        if (trim(lines[i]).empty() || lines[i][0] == '#')
-            continue;
-        auto parts = splitTabs(lines[i]);
-        if (parts.size() != 2)
-            fail(where, "NAME<TAB>VALUE TEXT");
+    forEachRow(src, 2, "NAME<TAB>VALUE TEXT", [&](const std::vector<std::string>& parts,
+                                                 const std::string& where) {
         std::u16string name = utf16(parts[0], where);
         if (name.empty() || name.size() > 49 || parts[1].empty() || parts[1].size() > 29)
             fail(where, "name of 1-49 and value text of 1-29 characters");
         parseDouble(parts[1], where);
         items.emplace_back(name, parts[1]);
-    }
+    });
     if (items.size() > 255)
         fail(src, "more than 255 constants");
     Out out;

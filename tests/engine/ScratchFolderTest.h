@@ -1,0 +1,36 @@
+#pragma once
+// A fixture with a fresh folder of its own under the temporary directory,
+// removed with whatever the test left in it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+namespace tb::test {
+
+class ScratchFolderTest : public ::testing::Test {
+protected:
+    // prefix: the start of the folder's name, e.g. "tb-units".
+    explicit ScratchFolderTest(std::string prefix) : prefix_(std::move(prefix)) {}
+
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix_ + "-XXXXXX")).string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        if (!dir.empty())
+            std::filesystem::remove_all(dir);
+    }
+
+    std::string dir;
+
+private:
+    std::string prefix_;
+};
+
+} // namespace tb::test
