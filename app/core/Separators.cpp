@@ -88,8 +88,14 @@ Separators computeSeparators(const Settings& s, const RegionalInfo& regional)
     }
     sep.decimal = regional.decimalSeparator.empty() ? u'.' : regional.decimalSeparator[0];
     sep.group = regional.thousandsSeparator.empty() ? u',' : regional.thousandsSeparator[0];
-    if (sep.group == u'\u00A0')
+    // The read-out fonts have a plain space only; POSIX locales use the
+    // narrow or thin no-break spaces where others use U+00A0.
+    if (sep.group == u'\u00A0' || sep.group == u'\u2007' || sep.group == u'\u2009' || sep.group == u'\u202F')
         sep.group = u' ';
+    // Locales without a grouping character (pt_PT, bg_BG, ...) would otherwise
+    // get ',' next to a decimal comma, and no number could be read back.
+    if (sep.group == sep.decimal)
+        sep.group = sep.decimal == u',' ? u'.' : u',';
     sep.negativeMoneyStyle = moneyStyleFromFormat(regional.negativeCurrencyFormat);
     return sep;
 }

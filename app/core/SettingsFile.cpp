@@ -112,6 +112,11 @@ bool SettingsFile::readImage(std::span<const std::uint8_t> img, Settings& s, con
         takeIfIn(d.regional, headerByte(img, 31), 0, 1);
         takeIfIn(d.decimalSeparator, headerInt(img, 32), 0, 3);
         takeIfIn(d.groupSeparator, headerInt(img, 36), 0, 3);
+        // The same character for both would make every number unreadable.
+        if (d.decimalSeparator == d.groupSeparator) {
+            d.decimalSeparator = Settings{}.decimalSeparator;
+            d.groupSeparator = Settings{}.groupSeparator;
+        }
         takeIfIn(d.colourScheme, headerInt(img, 40), 0, 3);
         takeIfIn(d.functionPage, headerByte(img, 44), 0, 1);
         takeIfIn(d.statisticsPage, headerByte(img, 45), 0, 1);

@@ -1,6 +1,7 @@
 #include "app/core/ModeList.h"
 #include "app/core/Separators.h"
 #include "app/core/SettingsFile.h"
+#include "resources/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,25 @@ TEST(SettingsFile, OutOfRangeHeaderValuesKeepTheirDefaults)
     EXPECT_EQ(back.logic, 0);
     EXPECT_EQ(back.precision, 12);
     EXPECT_EQ(back.colourScheme, 0);
+
+    // Separators that cannot both stand: the same character, or one out of
+    // range leaving its default equal to the other.
+    const std::int32_t pairs[][2] = {{2, 2}, {1, 1}, {1, 9}};
+    for (const auto& p : pairs) {
+        Settings own;
+        own.regional = false;
+        own.decimalSeparator = p[0];
+        own.groupSeparator = p[1];
+        ASSERT_TRUE(SettingsFile::readImage(SettingsFile::buildImage(own, {}), back, {}));
+        EXPECT_EQ(back.decimalSeparator, 0) << p[0] << " " << p[1];
+        EXPECT_EQ(back.groupSeparator, 1) << p[0] << " " << p[1];
+    }
+    Settings comma;
+    comma.decimalSeparator = 1;
+    comma.groupSeparator = 0;
+    ASSERT_TRUE(SettingsFile::readImage(SettingsFile::buildImage(comma, {}), back, {}));
+    EXPECT_EQ(back.decimalSeparator, 1);
+    EXPECT_EQ(back.groupSeparator, 0);
 }
 
 TEST(SettingsFile, MissingBlockGivesDefaultsWithoutDisturbingTheNext)
@@ -200,6 +220,30 @@ TEST(Separators, RegionalAndOwnChoices)
     sep = computeSeparators(s, fr);
     EXPECT_EQ(sep.decimal, u',');
     EXPECT_EQ(sep.group, u' ');
+}
+
+TEST(Separators, RegionalGroupIsDrawableAndDiffersFromTheDecimal)
+{
+    struct Case {
+        const char16_t *decimal, *thousands;
+        char16_t group;
+    };
+    const Case cases[] = {
+        {u",", u"\u202F", u' '}, // fr_FR, ru_RU
+        {u",", u"\u2009", u' '},
+        {u".", u"\u2007", u' '},
+        {u",", u"", u'.'},       // pt_PT, bg_BG: no grouping character
+        {u".", u"", u','},
+        {u",", u",", u'.'},
+        {u".", u".", u','},
+        {u",", u".", u'.'},      // de_DE as it stands
+    };
+    Settings s;
+    for (const Case& c : cases) {
+        auto sep = computeSeparators(s, RegionalInfo{c.decimal, c.thousands, 1});
+        EXPECT_EQ(sep.decimal, c.decimal[0]) << res::toUtf8(c.thousands);
+        EXPECT_EQ(sep.group, c.group) << res::toUtf8(c.decimal) << " / " << res::toUtf8(c.thousands);
+    }
 }
 
 TEST(Separators, NegativeMoneyStyleFromTheCurrencyFormat)
