@@ -604,10 +604,18 @@ void CalcEngine::handleKey(KeyCode key)
             tape_.addNumber(x_);
             entering_ = false;
             break;
-        case Key::SetTaxRate:
-            if (!setTaxRateFromX())
+        case Key::SetTaxRate: {
+            const bool taken = setTaxRateFromX();
+            // The typed rate is finished, taken or refused: the next digit
+            // starts the amount instead of extending the rate.
+            if (state_ == Typing) {
+                state_ = ResultShown;
+                entering_ = false;
+            }
+            if (!taken)
                 return;
             break;
+        }
         case Key::Random:
             x_.setDouble(static_cast<double>(ctx_.random.next32() % 1000000000u) * 1e-9);
             showX();

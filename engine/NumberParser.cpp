@@ -34,14 +34,16 @@ NumberParser::NumberParser(char16_t decimalSeparator, char16_t groupSeparator)
 bool NumberParser::run(std::u16string_view input, std::int64_t radix, bool allowSign,
                        bool allowFraction, bool allowExponent, bool upperCase)
 {
-    // Copy (at most 100 characters), dropping group separators.
+    // Copy, dropping group separators. A text that does not fit is refused:
+    // reading only its first hundred characters would take a longer number
+    // for a smaller one, or a number followed by anything for a number.
     char16_t text[kTextCapacity];
     int length = 0;
-    const std::size_t count = input.size() < kTextCapacity ? input.size() : kTextCapacity;
-    for (std::size_t i = 0; i < count; ++i) {
-        char16_t c = input[i];
+    for (char16_t c : input) {
         if (c == groupSeparator_)
             continue;
+        if (length == kTextCapacity)
+            return false;
         if (upperCase && c >= u'a' && c <= u'z')
             c = static_cast<char16_t>(c - u'a' + u'A');
         text[length++] = c;

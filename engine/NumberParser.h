@@ -18,8 +18,9 @@ public:
     explicit NumberParser(const NumberSettings& settings);
     NumberParser(char16_t decimalSeparator, char16_t groupSeparator);
 
-    // True when the whole text is a number of that kind. A failed parse keeps
-    // the previous value.
+    // True when the whole text is a number of that kind; a text of more than
+    // kTextCapacity characters (group separators aside) is none. A failed
+    // parse keeps the previous value.
     bool parseDecimal(std::u16string_view text);
     bool parseHexadecimal(std::u16string_view text);
     bool parseOctal(std::u16string_view text);

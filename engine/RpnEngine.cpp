@@ -228,6 +228,8 @@ void RpnEngine::handleKey(KeyCode key)
     case Key::SetTaxRate:
         finish(x_);
         setTaxRateFromX();
+        // As after MS: the next number replaces X instead of extending the rate.
+        finishTyping();
         break;
     default: break; // parentheses, nPr, nCr, random and codes without a meaning here
     }

@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         // +/- on a finished number with an exponent negates the value.
         Case{1, "5 Exponent 3 + ChangeSign", "-5000"},
         Case{1, "Exponent", "1.e"},
-        Case{1, "DigitA 7", "7"}));
+        Case{1, "DigitA 7", "7"},
+        // The rate key ends the entry, whether it takes the rate or not.
+        Case{1, "8 . 2 5 SetTaxRate 100 TaxPlus", "108.25"},
+        Case{1, "150 SetTaxRate 7", "7"}));
 
 class CalcEngineTest : public ::testing::Test {
 protected:

@@ -69,13 +69,22 @@ TEST(NumberParserTest, FailedParseKeepsTheLastValue)
     EXPECT_EQ(p.parsedValue(), 42);
 }
 
-TEST(NumberParserTest, LongTextsAreCutAtOneHundredCharacters)
+TEST(NumberParserTest, TextsLongerThanOneHundredCharactersFail)
 {
-    const std::u16string digits(150, u'1');
     NumberParser p(u'.', u',');
-    ASSERT_TRUE(p.parseDecimal(digits));
+    // Read cut short, these would pass for 1.1e99 and for a number.
+    EXPECT_FALSE(p.parseDecimal(std::u16string(150, u'1')));
+    EXPECT_FALSE(p.parseDecimal(std::u16string(100, u'1') + u"abc"));
+    EXPECT_FALSE(p.parseBinary(std::u16string(150, u'1')));
+    // Group separators do not count against the room.
+    std::u16string grouped;
+    for (int i = 0; i < 60; ++i)
+        grouped += u"1,";
+    grouped += u'1';
+    ASSERT_TRUE(p.parseDecimal(grouped));
+    EXPECT_NEAR(p.parsedValue(), 1.1111111111111111e60, 1e45);
+    ASSERT_TRUE(p.parseDecimal(std::u16string(100, u'1')));
     EXPECT_NEAR(p.parsedValue(), 1.1111111111111111e99, 1e84);
-    EXPECT_FALSE(p.parseBinary(digits)); // more than 64 bits
 }
 
 // The number a read-out text denotes, read independently of the parser.

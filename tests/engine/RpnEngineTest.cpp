@@ -189,6 +189,10 @@ TEST(RpnEngine, TaxKeysAndRate)
     ASSERT_EQ(r.w.sink.messages.size(), 1u);
     EXPECT_EQ(r.w.sink.messages[0].text, res::text(40081));
     EXPECT_EQ(r.w.state.storedTaxRate, 8.25);
+    // The rate typed is finished: the amount replaces it without a lift.
+    r.keys("Clear 5 SetTaxRate 200 TaxPlus");
+    EXPECT_EQ(r.text(), "210");
+    EXPECT_EQ(r.reg(1), 0);
 }
 
 TEST(RpnEngine, BaseChangeAdaptsTheWholeStack)
