@@ -84,10 +84,8 @@ MainWindow::MainWindow(AppState& state, const SkinFile& skin, const DisplayScale
             click_->play();
         };
     ScreenSources sources;
-    sources.openParens = [this] {
-        const CalcEngine* e = state_.world().engines().currentEngine();
-        return e ? int(e->parenLevel()) : 0;
-    };
+    // The engine's parenthesis level is five per open parenthesis; the count is what is shown.
+    sources.openParens = [this] { return int(state_.world().engineState().openParenCount); };
     sources.memoryInUse = [this] { return state_.world().memory().isInUse(); };
     sources.currentField = [this] { return currentField_ < 0 ? 0 : currentField_; };
 

@@ -38,17 +38,39 @@ bool SingleInstance::activateRunning(int timeoutMs)
     return true;
 }
 
-bool SingleInstance::listen(std::function<void()> onActivate)
+bool SingleInstance::startServer()
+{
+    if (!server_) {
+        server_ = new QLocalServer(this);
+        server_->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
+    }
+    return server_->listen(key_);
+}
+
+bool SingleInstance::claim()
+{
+    if (activateRunning())
+        return false;
+    if (startServer())
+        return true;
+    // Another start may have begun listening since we knocked: its socket is live
+    // and must not be taken from it.
+    if (activateRunning())
+        return false;
+    // Nobody answers, so the socket was left by a program that died.
+    QLocalServer::removeServer(key_);
+    server_->listen(key_);
+    return true;
+}
+
+void SingleInstance::setOnActivate(std::function<void()> onActivate)
 {
     onActivate_ = std::move(onActivate);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
-    if (server_->listen(key_))
-        return true;
-    // Nobody answered before, so the socket was left by a program that died.
-    QLocalServer::removeServer(key_);
-    return server_->listen(key_);
+    if (knocked_ && onActivate_) {
+        knocked_ = false;
+        onActivate_();
+    }
 }
 
 void SingleInstance::onConnection()
@@ -58,8 +80,12 @@ void SingleInstance::onConnection()
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             // Only the one request exists; anything else a client sends is dropped.
             const QByteArray line = socket->readLine(64);
-            if (line == kActivate && onActivate_)
+            if (line != kActivate)
+                return;
+            if (onActivate_)
                 onActivate_();
+            else
+                knocked_ = true; // the window is not made yet
         });
     }
 }

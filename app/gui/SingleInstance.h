@@ -21,15 +21,21 @@ public:
 
     // True when another instance answered and was asked to come forward.
     bool activateRunning(int timeoutMs = 500);
-    // Starts listening; `onActivate` runs when a later start knocks.
-    bool listen(std::function<void()> onActivate);
+    // Made at once at start-up, before the slow part: false when another instance
+    // runs (it was asked to come forward); true when this one is now the running
+    // one (or cannot listen at all, and runs alone).
+    bool claim();
+    // The handler of a later start's knock; a knock that came before it runs it now.
+    void setOnActivate(std::function<void()> onActivate);
 
 private:
     void onConnection();
+    bool startServer();
 
     QString key_;
     QLocalServer* server_ = nullptr;
     std::function<void()> onActivate_;
+    bool knocked_ = false;
 };
 
 } // namespace tb

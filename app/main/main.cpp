@@ -133,7 +133,9 @@ int main(int argc, char** argv)
     std::unique_ptr<tb::SingleInstance> instance;
     if (!headless) {
         instance = std::make_unique<tb::SingleInstance>(tb::SingleInstance::keyFor(folder));
-        if (instance->activateRunning())
+        // Claimed before the state and the window are made, so that two starts close
+        // together cannot both get a window.
+        if (!instance->claim())
             return 0;
     }
 
@@ -177,7 +179,7 @@ int main(int argc, char** argv)
     }
 
     tb::MainWindow* shown = window.get();
-    instance->listen([shown] { shown->activate(); });
+    instance->setOnActivate([shown] { shown->activate(); });
     // Asked to end (log-out, kill, Ctrl+C in a terminal): close as the Exit command does.
     tb::watchTerminationSignals([shown] { shown->close(); });
     tb::installStartupProbe(*window);

@@ -21,6 +21,7 @@
 #include "app/gui/MainMenus.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/ModeListBoxes.h"
+#include "app/gui/SingleInstance.h"
 #include "app/core/AppState.h"
 #include "app/gui/WindowWarningSink.h"
 #include "controls/MemoryPanel.h"
@@ -29,6 +30,7 @@
 #include "platform/UiTexts.h"
 #include "resources/AssetIds.h"
 #include "resources/Resources.h"
+#include "skin/DigitFont.h"
 #include "skin/MainScreen.h"
 #include "skin/SkinFile.h"
 #include "tests/gui/GuiFixtures.h"
@@ -409,6 +411,32 @@ TEST_F(MainWindowTest, OptionsMenuMarksAndLogic)
     EXPECT_TRUE(run.field().contains(QLatin1Char('e'))) << run.field().toStdString();
 }
 
+TEST_F(MainWindowTest, EngineeringReadoutShowsTheOpenParenthesisCount)
+{
+    ProgramRun run(folder());
+    run.chooseMode(1);
+    run.option(command::LogicSimple + 1);
+    const QRect area(28, 7, 12, 8);
+    const QImage before = run.w().screenImage();
+    const DigitFont font = DigitFont::builtIn(DigitFontId::Paren, DisplayScale::fromScale(1));
+    const auto shown = [&](std::u16string_view label) {
+        QImage image = before.copy();
+        int x = 28;
+        for (char16_t c : label)
+            x = font.drawForward(c, image, x, 7, 233);
+        return image.copy(area);
+    };
+    run.tapKey(Key::OpenParen);
+    EXPECT_EQ(run.w().screenImage().copy(area), shown(u"1("));
+    run.tapKey(Key::OpenParen);
+    EXPECT_EQ(run.w().screenImage().copy(area), shown(u"2("));
+    run.tapKey(Key::Digit3);
+    run.tapKey(Key::CloseParen);
+    EXPECT_EQ(run.w().screenImage().copy(area), shown(u"1("));
+    run.tapKey(Key::Equals);
+    EXPECT_EQ(run.w().screenImage().copy(area), before.copy(area));
+}
+
 TEST_F(MainWindowTest, EngineWarningsBecomeMessages)
 {
     ProgramRun run(folder());
@@ -456,6 +484,26 @@ TEST_F(MainWindowTest, RestartRestoresWhatWasThere)
     EXPECT_TRUE(findCommand(again.w().optionsMenu(), command::FormatFloat + 1)->isChecked());
     again.chooseMode(6);
     EXPECT_EQ(again.field(), QStringLiteral("80"));
+}
+
+// Claimed at the very start, so a second start that comes while the first is still
+// making its window finds it; that knock waits for the window.
+TEST(SingleInstanceTest, OneClaimPerKeyAndAnEarlyKnockWaitsForTheWindow)
+{
+    app();
+    const QString key = QStringLiteral("tallybrook-test-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(key);
+    ASSERT_TRUE(first.claim());
+    SingleInstance second(key);
+    EXPECT_FALSE(second.claim()) << "the first start is running";
+    pump(50);
+    int activations = 0;
+    first.setOnActivate([&] { ++activations; });
+    EXPECT_EQ(activations, 1) << "the knock that came before the window";
+    SingleInstance third(key);
+    EXPECT_FALSE(third.claim());
+    pump(50);
+    EXPECT_EQ(activations, 2);
 }
 
 #ifdef TB_PROGRAM_EXE
