@@ -1,7 +1,9 @@
 // One DATA+ key on a data set that already holds many pairs. Adding an X value
 // while X is the longer list leaves the pairs as they are (the X summary is
-// recomputed); adding the Y value that completes a pair recomputes everything:
-// both passes of the summary, the pair values and all four model fits.
+// recomputed); adding the Y value that completes a pair also recomputes the
+// pair values and all four model fits. The untimed delete that keeps the size
+// steady sends the running sums back to their last checkpoint, so the timed
+// key also carries them forward over up to a few hundred values.
 #include "statistics/StatDataSet.h"
 
 #include <benchmark/benchmark.h>

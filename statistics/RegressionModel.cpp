@@ -4,6 +4,9 @@
 #include "resources/Resources.h"
 
 #include <cmath>
+#include <limits>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace tb {
@@ -14,22 +17,83 @@ constexpr int kNotAvailableText = 40177;
 constexpr int kFirstFailureText = 40174;
 constexpr std::size_t kFailureTextCapacity = 99;
 
-// t or u of the straight-line fit: the values themselves, or their logarithms
-// (cached or taken into `buffer`). Null when a value cannot be logged.
-const double* transformed(const double* values, const double* cache, std::uint32_t n, bool log,
-                          std::vector<double>& buffer)
+double lnOrNan(double v)
 {
-    if (!log)
-        return values;
+    return v > 0 ? std::log(v) : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Two lanes of doubles. Each lane runs the same IEEE operations as a plain
+// double would, so packing two independent sums into one changes no bit.
+using Lanes = double __attribute__((vector_size(16)));
+
+Lanes swapped(Lanes v) { return Lanes{v[1], v[0]}; }
+
+// The riders' sums in lanes {x, y}.
+struct RiderSums {
+    explicit RiderSums(PairRiders& riders)
+        : r(riders), mean{r.meanX, r.meanY}, reciprocal{r.reciprocalX, r.reciprocalY} {}
+    void add(Lanes v, std::uint32_t i)
+    {
+        const Lanes d = v - mean;
+        deviation += d * d;
+        const Lanes w = v * reciprocal;
+        r.weightX[i] = w[0];
+        r.weightY[i] = w[1];
+        weighted += v * swapped(w); // x by the y weights, y by the x weights
+    }
+    void store()
+    {
+        r.deviationX = deviation[0];
+        r.deviationY = deviation[1];
+        r.weightedX = weighted[0];
+        r.weightedY = weighted[1];
+    }
+    PairRiders& r;
+    const Lanes mean, reciprocal;
+    Lanes deviation = {}, weighted = {};
+};
+
+// The riders alone, for pairs that no line can be fitted to.
+void ride(PairRiders& riders, const double* x, const double* y, std::uint32_t n)
+{
+    RiderSums sums(riders);
     for (std::uint32_t i = 0; i < n; ++i)
-        if (values[i] <= 0.0)
-            return nullptr;
-    if (cache)
-        return cache;
-    buffer.resize(n);
-    for (std::uint32_t i = 0; i < n; ++i)
-        buffer[i] = std::log(values[i]);
-    return buffer.data();
+        sums.add(Lanes{x[i], y[i]}, i);
+    sums.store();
+}
+
+// The four lines in two groups of lanes, both with t = {x, ln x}: group 0
+// takes u = {y, ln y} (linear, power), group 1 u = {ln y, y} (exponential,
+// logarithmic). So every lane meets its own t and u without shuffling.
+struct DeviationSums {
+    Lanes sxx = {}; // per t
+    Lanes soo = {}; // per u = {y, ln y}: the correlation's, which needs only the mean of u
+    Lanes sxy[2] = {};
+};
+
+// The least-squares sums about the means of t and u, and the riders.
+template <bool kRiders>
+DeviationSums deviationPass(const double* x, const double* y, const double* lnX, const double* lnY,
+                            std::uint32_t n, Lanes meanT, Lanes meanU, PairRiders* riders)
+{
+    DeviationSums s;
+    PairRiders unused;
+    RiderSums rider(kRiders ? *riders : unused);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Lanes t = {x[i], lnX[i]};
+        const Lanes u = {y[i], lnY[i]};
+        const Lanes dt = t - meanT;
+        const Lanes du = u - meanU;
+        s.sxx += dt * dt;
+        s.soo += du * du;
+        s.sxy[0] += du * dt;
+        s.sxy[1] += swapped(du) * dt;
+        if constexpr (kRiders)
+            rider.add(Lanes{t[0], u[0]}, i);
+    }
+    if constexpr (kRiders)
+        rider.store();
+    return s;
 }
 
 } // namespace
@@ -56,135 +120,166 @@ std::u16string RegressionModel::coefficient(double v, const NumberSettings& sett
     return number.formatResult();
 }
 
-// The fit of up to N models in shared passes. Each model's sums run in index
-// order on their own accumulators, exactly as a fit of that model alone, so
-// fitting together changes no digit; it only lets the passes of the four
-// models overlap instead of waiting on one long chain of additions each.
-template <std::size_t N>
-void RegressionModel::fitLines(RegressionModel* const* m, const RegressionInput& in)
+void RegressionModel::reset()
 {
-    for (std::size_t j = 0; j < N; ++j) {
-        m[j]->a_ = m[j]->b_ = m[j]->r_ = 0;
-        m[j]->notAvailable_ = true;
-    }
-    auto failAll = [&](int code) {
-        for (std::size_t j = 0; j < N; ++j)
-            m[j]->failureCode_ = code;
-    };
-    const std::uint32_t n = in.pairCount;
-    if (n < 2 || !in.x || !in.y)
-        return failAll(TooFewPairs);
-    bool allEqual = true;
-    for (std::uint32_t i = 1; i < n && allEqual; ++i)
-        allEqual = in.x[i] == in.x[0];
-    if (allEqual)
-        return failAll(EqualX);
-
-    bool needLnX = false, needLnY = false;
-    for (std::size_t j = 0; j < N; ++j) {
-        needLnX = needLnX || m[j]->logT_;
-        needLnY = needLnY || m[j]->logU_;
-    }
-    std::vector<double> lnXBuffer, lnYBuffer;
-    const double* lnX = needLnX ? transformed(in.x, in.lnX, n, true, lnXBuffer) : nullptr;
-    const double* lnY = needLnY ? transformed(in.y, in.lnY, n, true, lnYBuffer) : nullptr;
-
-    const double* t[N];
-    const double* u[N];
-    bool active[N];
-    for (std::size_t j = 0; j < N; ++j) {
-        t[j] = m[j]->logT_ ? lnX : in.x;
-        u[j] = m[j]->logU_ ? lnY : in.y;
-        active[j] = t[j] && u[j];
-        if (!active[j]) {
-            m[j]->failureCode_ = NotPositive;
-            t[j] = in.x; // keeps the passes below uniform; the result is dropped
-            u[j] = in.y;
-        }
-    }
-
-    const double count = n;
-    double sumT[N] = {}, sumU[N] = {};
-    for (std::uint32_t i = 0; i < n; ++i)
-#pragma GCC unroll 4
-        for (std::size_t j = 0; j < N; ++j) {
-            sumT[j] += t[j][i];
-            sumU[j] += u[j][i];
-        }
-    double meanT[N], meanU[N];
-    for (std::size_t j = 0; j < N; ++j) {
-        meanT[j] = sumT[j] / count;
-        meanU[j] = sumU[j] / count;
-    }
-
-    // Least squares of u on t.
-    double sxy[N] = {}, sxx[N] = {};
-    for (std::uint32_t i = 0; i < n; ++i)
-#pragma GCC unroll 4
-        for (std::size_t j = 0; j < N; ++j) {
-            const double dt = t[j][i] - meanT[j];
-            sxy[j] += (u[j][i] - meanU[j]) * dt;
-            sxx[j] += dt * dt;
-        }
-    double a[N], intercept[N];
-    for (std::size_t j = 0; j < N; ++j) {
-        if (active[j] && sxx[j] == 0) {
-            active[j] = false;
-            m[j]->failureCode_ = TooFewPairs;
-        }
-        a[j] = active[j] ? sxy[j] / sxx[j] : 0;
-        intercept[j] = meanU[j] - a[j] * meanT[j];
-    }
-
-    // Correlation of u against the fitted line. The fitted values are
-    // recomputed in each pass rather than stored: the same expression gives
-    // the same doubles.
-    double sumF[N] = {};
-    for (std::uint32_t i = 0; i < n; ++i)
-#pragma GCC unroll 4
-        for (std::size_t j = 0; j < N; ++j)
-            sumF[j] += a[j] * t[j][i] + intercept[j];
-    double meanF[N];
-    for (std::size_t j = 0; j < N; ++j)
-        meanF[j] = sumF[j] / count;
-    double sof[N] = {}, soo[N] = {}, sff[N] = {};
-    for (std::uint32_t i = 0; i < n; ++i)
-#pragma GCC unroll 4
-        for (std::size_t j = 0; j < N; ++j) {
-            const double df = (a[j] * t[j][i] + intercept[j]) - meanF[j];
-            const double dobs = u[j][i] - meanU[j]; // the mean of u is the observed mean
-            sof[j] += df * dobs;
-            soo[j] += dobs * dobs;
-            sff[j] += df * df;
-        }
-
-    for (std::size_t j = 0; j < N; ++j) {
-        if (!active[j])
-            continue;
-        RegressionModel& model = *m[j];
-        const double product = sff[j] * soo[j];
-        model.a_ = a[j];
-        model.r_ = product > 0 ? sof[j] / std::sqrt(product) : 0;
-        model.b_ = model.expIntercept_ ? std::exp(intercept[j]) : intercept[j];
-        model.notAvailable_ = false;
-    }
+    a_ = b_ = r_ = 0;
+    notAvailable_ = true;
 }
 
+void RegressionModel::accept(double a, double interceptPrime, double r)
+{
+    a_ = a;
+    b_ = expIntercept_ ? std::exp(interceptPrime) : interceptPrime;
+    r_ = r;
+    notAvailable_ = false;
+}
+
+void RegressionModel::fitLine(const RegressionInput& in)
+{
+    reset();
+    const std::uint32_t n = in.pairCount;
+    if (n < 2 || !in.x || !in.y)
+        return fail(TooFewPairs);
+    std::uint32_t differs = 1;
+    while (differs < n && in.x[differs] == in.x[0])
+        ++differs;
+    if (differs == n)
+        return fail(EqualX);
+    std::vector<double> t(in.x, in.x + n), u(in.y, in.y + n);
+    for (auto [values, log] : {std::pair{&t, logT_}, std::pair{&u, logU_}}) {
+        if (!log)
+            continue;
+        for (double& v : *values) {
+            if (v <= 0.0)
+                return fail(NotPositive);
+            v = std::log(v);
+        }
+    }
+    double sumT = 0, sumU = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        sumT += t[i];
+        sumU += u[i];
+    }
+    const double meanT = sumT / n, meanU = sumU / n;
+    double sxy = 0, sxx = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        sxy += (u[i] - meanU) * (t[i] - meanT);
+        sxx += (t[i] - meanT) * (t[i] - meanT);
+    }
+    if (sxx == 0)
+        return fail(TooFewPairs);
+    const double a = sxy / sxx, intercept = meanU - a * meanT;
+    std::vector<double> f(n);
+    double sumF = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        f[i] = a * t[i] + intercept;
+        sumF += f[i];
+    }
+    const double meanF = sumF / n; // the observed mean is meanU
+    double sof = 0, soo = 0, sff = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        sof += (f[i] - meanF) * (u[i] - meanU);
+        soo += (u[i] - meanU) * (u[i] - meanU);
+        sff += (f[i] - meanF) * (f[i] - meanF);
+    }
+    accept(a, intercept, sff * soo > 0 ? sof / std::sqrt(sff * soo) : 0);
+}
+
+// All four straight lines at once. Each sum keeps its own accumulator and its
+// index order, so every line ends with the bits of its own fit; the sums
+// merely share passes, where the processor overlaps them, and sums that two
+// models share (the same values in the same order) are taken once.
 void RegressionModel::fitAll(std::span<RegressionModel* const> models, const RegressionInput& in)
 {
-    std::size_t i = 0;
-    for (; i + 4 <= models.size(); i += 4)
-        fitLines<4>(models.data() + i, in);
-    for (; i < models.size(); ++i)
-        models[i]->fit(in);
+    for (RegressionModel* m : models)
+        m->reset();
+    auto failAll = [&](int code) {
+        for (RegressionModel* m : models)
+            m->fail(code);
+    };
+    const std::uint32_t n = in.pairCount;
+    if (!in.x || !in.y)
+        return failAll(TooFewPairs);
+    std::uint32_t differs = 1;
+    while (differs < n && in.x[differs] == in.x[0])
+        ++differs;
+    if (n < 2 || differs == n) {
+        if (in.riders)
+            ride(*in.riders, in.x, in.y, n);
+        return failAll(n < 2 ? TooFewPairs : EqualX);
+    }
+
+    std::vector<double> lnXBuffer, lnYBuffer;
+    const double* lnX = in.lnX;
+    const double* lnY = in.lnY;
+    for (auto [ln, values, buffer] : {std::tuple{&lnX, in.x, &lnXBuffer}, std::tuple{&lnY, in.y, &lnYBuffer}}) {
+        if (*ln)
+            continue;
+        buffer->resize(n);
+        for (std::uint32_t i = 0; i < n; ++i)
+            (*buffer)[i] = lnOrNan(values[i]);
+        *ln = buffer->data();
+    }
+    PairSums taken;
+    if (!in.sums)
+        for (std::uint32_t i = 0; i < n; ++i)
+            taken.add(in.x[i], in.y[i], lnX[i], lnY[i]);
+    const PairSums& sums = in.sums ? *in.sums : taken;
+    const double* const x = in.x;
+    const double* const y = in.y;
+
+    const double count = n;
+    const Lanes meanT = {sums.x / count, sums.lnX / count};
+    const Lanes meanU = {sums.y / count, sums.lnY / count};
+    const DeviationSums d = in.riders ? deviationPass<true>(x, y, lnX, lnY, n, meanT, meanU, in.riders)
+                                      : deviationPass<false>(x, y, lnX, lnY, n, meanT, meanU, nullptr);
+    const Lanes meanUOf[2] = {meanU, swapped(meanU)};
+    const Lanes sooOf[2] = {d.soo, swapped(d.soo)};
+    Lanes slope[2], intercept[2];
+    for (int g = 0; g < 2; ++g) {
+        slope[g] = d.sxy[g] / d.sxx;
+        intercept[g] = meanUOf[g] - slope[g] * meanT;
+    }
+
+    // The mean of the fitted values, then the correlation sums.
+    Lanes sumF[2] = {};
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Lanes t = {x[i], lnX[i]};
+        sumF[0] += slope[0] * t + intercept[0];
+        sumF[1] += slope[1] * t + intercept[1];
+    }
+    const Lanes meanF[2] = {sumF[0] / count, sumF[1] / count};
+    Lanes sof[2] = {}, sff[2] = {};
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Lanes t = {x[i], lnX[i]};
+        const Lanes du = Lanes{y[i], lnY[i]} - meanU;
+        // Both groups written out: a loop here keeps the sums in memory.
+        const Lanes df0 = (slope[0] * t + intercept[0]) - meanF[0];
+        const Lanes df1 = (slope[1] * t + intercept[1]) - meanF[1];
+        sof[0] += df0 * du;
+        sff[0] += df0 * df0;
+        sof[1] += df1 * swapped(du);
+        sff[1] += df1 * df1;
+    }
+
+    const bool tOk[2] = {true, sums.nonPositiveX == 0};
+    const bool uOk[2] = {true, sums.nonPositiveY == 0};
+    for (RegressionModel* m : models) {
+        const int lane = m->logT_, group = m->logT_ != m->logU_;
+        if (!tOk[m->logT_] || !uOk[m->logU_]) {
+            m->fail(NotPositive);
+        } else if (d.sxx[lane] == 0) {
+            m->fail(TooFewPairs);
+        } else {
+            const double product = sff[group][lane] * sooOf[group][lane];
+            m->accept(slope[group][lane], intercept[group][lane],
+                      product > 0 ? sof[group][lane] / std::sqrt(product) : 0);
+        }
+    }
 }
 
 // Linear: y = a*x + b.
-void LinearModel::fit(const RegressionInput& in)
-{
-    RegressionModel* self = this;
-    fitLines<1>(&self, in);
-}
+void LinearModel::fit(const RegressionInput& in) { fitLine(in); }
 double LinearModel::evaluate(double x) const { return a_ * x + b_; }
 double LinearModel::inverse(double y) const { return a_ != 0 ? (y - b_) / a_ : 0; }
 std::u16string LinearModel::formulaText(const NumberSettings& settings) const
@@ -198,11 +293,7 @@ std::u16string LinearModel::formulaText(const NumberSettings& settings) const
 }
 
 // Logarithmic: y = a*ln(x) + b.
-void LogarithmicModel::fit(const RegressionInput& in)
-{
-    RegressionModel* self = this;
-    fitLines<1>(&self, in);
-}
+void LogarithmicModel::fit(const RegressionInput& in) { fitLine(in); }
 double LogarithmicModel::evaluate(double x) const { return a_ * std::log(x) + b_; }
 double LogarithmicModel::inverse(double y) const
 {
@@ -219,11 +310,7 @@ std::u16string LogarithmicModel::formulaText(const NumberSettings& settings) con
 }
 
 // Exponential: y = b*e^(a*x).
-void ExponentialModel::fit(const RegressionInput& in)
-{
-    RegressionModel* self = this;
-    fitLines<1>(&self, in);
-}
+void ExponentialModel::fit(const RegressionInput& in) { fitLine(in); }
 double ExponentialModel::evaluate(double x) const { return b_ * std::exp(a_ * x); }
 double ExponentialModel::inverse(double y) const
 {
@@ -239,11 +326,7 @@ std::u16string ExponentialModel::formulaText(const NumberSettings& settings) con
 }
 
 // Power: y = b*x^a.
-void PowerModel::fit(const RegressionInput& in)
-{
-    RegressionModel* self = this;
-    fitLines<1>(&self, in);
-}
+void PowerModel::fit(const RegressionInput& in) { fitLine(in); }
 double PowerModel::evaluate(double x) const { return b_ * std::pow(x, a_); }
 double PowerModel::inverse(double y) const
 {

@@ -10,16 +10,56 @@
 
 namespace tb {
 
+// First-pass sums over the pairs i < count, each taken in index order from 0.
+// A data set that only appends pairs carries them forward by one addition per
+// new pair, which gives exactly the bits of a pass over all the pairs.
+struct PairSums {
+    std::uint32_t count = 0;
+    double x = 0, y = 0, lnX = 0, lnY = 0;
+    // Values that cannot be logged (<= 0); NaN is not among them, as for std::log.
+    std::uint32_t nonPositiveX = 0, nonPositiveY = 0;
+
+    void add(double xi, double yi, double lnXi, double lnYi)
+    {
+        ++count;
+        x += xi;
+        y += yi;
+        lnX += lnXi;
+        lnY += lnYi;
+        nonPositiveX += xi <= 0.0;
+        nonPositiveY += yi <= 0.0;
+    }
+};
+
+// Sums over the pairs that a caller takes about values it already knows (its
+// own means and weights). They ride along the fits' first pass over the
+// deviations instead of taking a pass of their own, each in index order; they
+// are taken even when no fit is possible.
+struct PairRiders {
+    // In: Σ (x - meanX)², Σ (y - meanY)², and the weights x·reciprocalX and
+    // y·reciprocalY, stored in weightX and weightY.
+    double meanX = 0, meanY = 0;
+    double reciprocalX = 0, reciprocalY = 0;
+    double* weightX = nullptr;
+    double* weightY = nullptr;
+    // Out: the two deviation sums, Σ x·weightY and Σ y·weightX.
+    double deviationX = 0, deviationY = 0;
+    double weightedX = 0, weightedY = 0;
+};
+
 // What a fit reads. The logarithm caches are optional: a data set that keeps
-// ln of its values (for values > 0) passes them so that a refit after every
-// key does not take a logarithm of every value again. They hold exactly what
-// std::log gives, so the results do not depend on whether they are passed.
+// ln of its values (NaN where a value is not > 0) passes them so that a refit
+// after every key does not take a logarithm of every value again. They hold
+// exactly what std::log gives, so the results do not depend on whether they
+// are passed. `sums`, also optional, must cover exactly the pairCount pairs.
 struct RegressionInput {
     const double* x = nullptr;
     const double* y = nullptr;
     std::uint32_t pairCount = 0;
     const double* lnX = nullptr;
     const double* lnY = nullptr;
+    const PairSums* sums = nullptr;
+    PairRiders* riders = nullptr; // fitAll only
 };
 
 class RegressionModel {
@@ -40,7 +80,8 @@ public:
     }
 
     // Fits several models to the same pairs in shared passes over the data;
-    // each model ends exactly as its own fit would leave it.
+    // each model ends exactly as its own fit would leave it. Needs the
+    // logarithm caches to stay free of allocation.
     static void fitAll(std::span<RegressionModel* const> models, const RegressionInput& input);
 
     // The text for failureCode (empty for an unknown code).
@@ -68,9 +109,15 @@ protected:
     bool notAvailable_ = true;
     int failureCode_ = TooFewPairs;
 
-    template <std::size_t N> static void fitLines(RegressionModel* const* models, const RegressionInput& in);
+    // The fit of this model alone, one pass per sum.
+    void fitLine(const RegressionInput& in);
 
 private:
+    void reset();
+    void fail(int code) { failureCode_ = code; }
+    // The model from its straight line u = a*t + b' and correlation r.
+    void accept(double a, double interceptPrime, double r);
+
     bool logT_ = false, logU_ = false, expIntercept_ = false;
 };
 

@@ -176,6 +176,11 @@ void StatDataSet::deleteRange(bool fromX, std::int64_t first, std::int64_t last)
     for (auto* v : {fromX ? &x_ : &y_, fromX ? &lnX_ : &lnY_})
         std::copy(v->begin() + last + 1, v->begin() + n, v->begin() + first);
     n -= static_cast<std::uint32_t>(last - first + 1);
+    if (fromX)
+        rewindSums(xRun_, xSummary_, static_cast<std::uint32_t>(first));
+    else
+        rewindSums(yRun_, ySummary_, static_cast<std::uint32_t>(first));
+    rewindPairSums(static_cast<std::uint32_t>(first));
     recompute(fromX, !fromX, pairsChanged);
 }
 
@@ -185,20 +190,30 @@ void StatDataSet::deleteYRange(std::int64_t first, std::int64_t last) { deleteRa
 void StatDataSet::clearAll()
 {
     nX_ = nY_ = 0;
+    rewindAllSums();
     recompute(true, true);
 }
 
 // ---- recompute -----------------------------------------------------------
 
-void StatDataSet::summarise(const std::vector<double>& v, std::uint32_t n, ListSummary& s) const
+void StatDataSet::extendSums(const std::vector<double>& v, std::uint32_t n, ListRun& run, ListSummary& s)
 {
     if (n == 0) {
         s = ListSummary{};
+        rewindSums(run, s, 0);
         return;
     }
     double sum = 0, squares = 0;
     double lo = v[0], hi = v[0];
-    for (std::uint32_t i = 0; i < n; ++i) {
+    if (run.summed > 0) {
+        sum = s.sum;
+        squares = s.sumOfSquares;
+        lo = s.minimum;
+        hi = s.maximum;
+    }
+    for (std::uint32_t i = run.summed; i < n; ++i) {
+        if (i % kCheckpointStep == 0 && i > 0)
+            run.checkpoints.push_back({sum, squares, lo, hi});
         sum += v[i];
         squares += v[i] * v[i];
         if (v[i] < lo)
@@ -206,64 +221,113 @@ void StatDataSet::summarise(const std::vector<double>& v, std::uint32_t n, ListS
         if (v[i] > hi)
             hi = v[i];
     }
-    const double t = 1.0 / n;
-    const double mean = sum * t;
-    double d = 0;
-    for (std::uint32_t i = 0; i < n; ++i)
-        d += (v[i] - mean) * (v[i] - mean);
+    run.summed = n;
     s.sum = sum;
     s.sumOfSquares = squares;
-    s.mean = mean;
+    s.mean = sum * (1.0 / n);
     s.minimum = lo;
     s.maximum = hi;
-    s.stdDevPopulation = std::sqrt(t * d);
-    s.stdDevSample = n > 1 ? std::sqrt(d / (n - 1)) : 0;
 }
 
-void StatDataSet::computeWeightedMeans()
+void StatDataSet::extendPairSums()
 {
-    std::fill(weightX_.begin(), weightX_.end(), 0.0);
-    std::fill(weightY_.begin(), weightY_.end(), 0.0);
-    const std::uint32_t n = pairCount_;
-    if (n == 0) {
-        sumXY_ = 0;
-        xSummary_.weightedMean = ySummary_.weightedMean = 0;
+    for (std::uint32_t i = pairSums_.count; i < pairCount_; ++i) {
+        if (i % kCheckpointStep == 0 && i > 0)
+            pairCheckpoints_.push_back({pairSums_, sumXY_});
+        pairSums_.add(x_[i], y_[i], lnX_[i], lnY_[i]);
+        sumXY_ += x_[i] * y_[i];
+    }
+}
+
+void StatDataSet::rewindSums(ListRun& run, ListSummary& s, std::uint32_t keep)
+{
+    if (keep >= run.summed)
+        return;
+    // Checkpoint j holds the state after (j + 1) * kCheckpointStep values.
+    const std::uint32_t j = keep / kCheckpointStep;
+    if (j == 0) {
+        run.summed = 0;
+        run.checkpoints.clear();
         return;
     }
-    double sx = 0, sy = 0, sxy = 0;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        sx += x_[i];
-        sy += y_[i];
-        sxy += x_[i] * y_[i];
+    const RunningSums& c = run.checkpoints[j - 1];
+    s.sum = c.sum;
+    s.sumOfSquares = c.squares;
+    s.minimum = c.lo;
+    s.maximum = c.hi;
+    run.summed = j * kCheckpointStep;
+    run.checkpoints.resize(j - 1);
+}
+
+void StatDataSet::rewindPairSums(std::uint32_t keep)
+{
+    if (keep >= pairSums_.count)
+        return;
+    const std::uint32_t j = keep / kCheckpointStep;
+    if (j == 0) {
+        pairSums_ = PairSums{};
+        sumXY_ = 0;
+        pairCheckpoints_.clear();
+        return;
     }
-    sumXY_ = sxy;
-    // A zero sum gives infinite weights and a weighted mean that is not finite.
-    const double ux = 1.0 / sx, uy = 1.0 / sy;
-    double wx = 0, wy = 0;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        weightX_[i] = x_[i] * ux;
-        weightY_[i] = y_[i] * uy;
-        wx += x_[i] * weightY_[i];
-        wy += y_[i] * weightX_[i];
-    }
-    xSummary_.weightedMean = wx;
-    ySummary_.weightedMean = wy;
+    pairSums_ = pairCheckpoints_[j - 1].sums;
+    sumXY_ = pairCheckpoints_[j - 1].products;
+    pairCheckpoints_.resize(j - 1);
+}
+
+void StatDataSet::rewindAllSums()
+{
+    rewindSums(xRun_, xSummary_, 0);
+    rewindSums(yRun_, ySummary_, 0);
+    rewindPairSums(0);
 }
 
 void StatDataSet::recompute(bool xChanged, bool yChanged, bool pairsChanged)
 {
+    // First pass: carry the running sums forward over the new values.
     if (xChanged)
-        summarise(x_, nX_, xSummary_);
+        extendSums(x_, nX_, xRun_, xSummary_);
     if (yChanged)
-        summarise(y_, nY_, ySummary_);
-    if (!pairsChanged) {
-        writeCountTexts();
-        return;
+        extendSums(y_, nY_, yRun_, ySummary_);
+
+    // Second pass: the deviations about the new means and the weights ride
+    // along the fits' pass over the pairs; the deviations of values beyond
+    // the pairs (or of all values, when the pairs stand) follow on their own.
+    double deviationX = 0, deviationY = 0;
+    std::uint32_t deviationsDone = 0;
+    if (pairsChanged) {
+        pairCount_ = std::min(nX_, nY_);
+        extendPairSums();
+        // A zero sum gives infinite weights and a weighted mean that is not finite.
+        PairRiders riders{xSummary_.mean, ySummary_.mean, 1.0 / pairSums_.x, 1.0 / pairSums_.y,
+                          weightX_.data(), weightY_.data()};
+        const RegressionInput input{x_.data(), y_.data(), pairCount_, lnX_.data(), lnY_.data(),
+                                    &pairSums_, &riders};
+        RegressionModel::fitAll(models_, input);
+        const std::uint32_t stale = std::max(pairCount_, weightsUsed_);
+        std::fill(weightX_.begin() + pairCount_, weightX_.begin() + stale, 0.0);
+        std::fill(weightY_.begin() + pairCount_, weightY_.begin() + stale, 0.0);
+        weightsUsed_ = pairCount_;
+        xSummary_.weightedMean = riders.weightedX;
+        ySummary_.weightedMean = riders.weightedY;
+        deviationX = riders.deviationX;
+        deviationY = riders.deviationY;
+        deviationsDone = pairCount_;
     }
-    pairCount_ = std::min(nX_, nY_);
-    computeWeightedMeans(); // and sumXY, in the same pass over the pairs
-    const RegressionInput input{x_.data(), y_.data(), pairCount_, lnX_.data(), lnY_.data()};
-    RegressionModel::fitAll(models_, input);
+    auto finish = [deviationsDone](const std::vector<double>& v, std::uint32_t n, double d,
+                                   ListSummary& s) {
+        if (n == 0)
+            return;
+        for (std::uint32_t i = deviationsDone; i < n; ++i)
+            d += (v[i] - s.mean) * (v[i] - s.mean);
+        const double t = 1.0 / n;
+        s.stdDevPopulation = std::sqrt(t * d);
+        s.stdDevSample = n > 1 ? std::sqrt(d / (n - 1)) : 0;
+    };
+    if (xChanged)
+        finish(x_, nX_, deviationX, xSummary_);
+    if (yChanged)
+        finish(y_, nY_, deviationY, ySummary_);
     writeCountTexts();
 }
 
@@ -323,6 +387,7 @@ void StatDataSet::restoreSnapshot()
     snapshot_.reset();
     refreshLogs(true, 0);
     refreshLogs(false, 0);
+    rewindAllSums();
     recompute(true, true);
 }
 
@@ -417,6 +482,7 @@ bool StatDataSet::readRecord(ByteReader& r)
 void StatDataSet::loadState(ByteReader& in)
 {
     nX_ = nY_ = 0;
+    rewindAllSums();
     if (!readRecord(in))
         recompute(true, true);
 }

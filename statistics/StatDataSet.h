@@ -133,8 +133,26 @@ private:
     // `pairsChanged` false: the changed values all lie beyond the pairs, so
     // the pair values and fits, which read only the pairs, stand as they are.
     void recompute(bool xChanged, bool yChanged, bool pairsChanged = true);
-    void summarise(const std::vector<double>& values, std::uint32_t n, ListSummary& out) const;
-    void computeWeightedMeans();
+    // The first pass of a list's summary: sum, squares, minimum, maximum.
+    struct RunningSums {
+        double sum, squares, lo, hi;
+    };
+    struct RunningPairSums {
+        PairSums sums;
+        double products;
+    };
+    struct ListRun {
+        std::uint32_t summed = 0; // the running sums cover values 0..summed-1
+        std::vector<RunningSums> checkpoints;
+    };
+    // Carries the first pass of a list's summary forward to all n values.
+    void extendSums(const std::vector<double>& values, std::uint32_t n, ListRun& run, ListSummary& out);
+    void extendPairSums();
+    // Edits that change values from index `keep` on take the running sums
+    // back to the last checkpoint at or before it.
+    void rewindSums(ListRun& run, ListSummary& s, std::uint32_t keep);
+    void rewindPairSums(std::uint32_t keep);
+    void rewindAllSums();
     void grow();
     void refreshLogs(bool forX, std::uint32_t from);
     // Posts the current model's failure and marks the key as failed; false
@@ -156,6 +174,17 @@ private:
     std::uint32_t pairCount_ = 0;
     ListSummary xSummary_, ySummary_;
     double sumXY_ = 0;
+
+    // Every first-pass sum runs in index order from 0, so while a list only
+    // grows at its end its sums are carried forward by one addition per new
+    // value instead of a pass over all of them; the bits are the same. The
+    // state after every kCheckpointStep-th value is kept, so that an edit at
+    // index k resumes from the checkpoint before k instead of from 0.
+    static constexpr std::uint32_t kCheckpointStep = 256;
+    ListRun xRun_, yRun_;
+    PairSums pairSums_; // sumXY_ runs with it
+    std::vector<RunningPairSums> pairCheckpoints_;
+    std::uint32_t weightsUsed_ = 0; // the weights from here on are 0
 
     LinearModel linear_;
     LogarithmicModel logarithmic_;

@@ -153,6 +153,29 @@ TEST(RegressionFit, FittingTogetherMatchesFittingAlone)
     }
 }
 
+TEST(RegressionFit, FittingTogetherMatchesFittingAloneOnALongList)
+{
+    // Mixed magnitudes, so that a sum in any other order shows in the bits.
+    std::vector<double> x, y;
+    for (int i = 0; i < 3000; ++i) {
+        x.push_back((i % 17 + 1) * (i % 3 == 0 ? 1e7 : 1e-3) + i * 0.37);
+        y.push_back((i % 11 + 1) * (i % 5 == 0 ? 1e-5 : 1e4) + i / 7.0);
+    }
+    auto alone = allModels(), together = allModels();
+    std::vector<RegressionModel*> ptrs;
+    for (auto& m : together)
+        ptrs.push_back(m.get());
+    RegressionModel::fitAll(ptrs, RegressionInput{x.data(), y.data(), 3000});
+    for (int m = 0; m < 4; ++m) {
+        alone[m]->fit(x.data(), y.data(), 3000);
+        SCOPED_TRACE(m);
+        ASSERT_TRUE(together[m]->available());
+        EXPECT_EQ(alone[m]->a(), together[m]->a());
+        EXPECT_EQ(alone[m]->b(), together[m]->b());
+        EXPECT_EQ(alone[m]->r(), together[m]->r());
+    }
+}
+
 // A model with chosen coefficients, fitted from two exact points.
 template <class M> M fitted(std::vector<double> x, std::vector<double> y)
 {

@@ -5,7 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
 #include <vector>
 
 namespace tb {
@@ -360,6 +364,241 @@ TEST_F(StatDataSetTest, SummaryTextFollowsTheNumberSettings)
     const std::u16string s = data.summaryText();
     EXPECT_NE(s.find(u"总和 = 1.235,5\r\n"), std::u16string::npos) << res::toUtf8(s);
     EXPECT_NE(s.find(u"平均 = 617,75\r\n"), std::u16string::npos) << res::toUtf8(s);
+}
+
+// ---- exact values --------------------------------------------------------
+//
+// The recompute runs its sums side by side in shared passes for speed. These
+// tables pin the bits that a plain computation (one loop per sum, strictly in
+// index order) gives for a fixed data set, so that no tuning of the passes can
+// move a digit. The data set mixes magnitudes from 1e-6 to 1e9, so a sum taken
+// in any other order lands on other bits; it also repeats earlier values and,
+// where asked, has zeros and negatives. It is made by integer arithmetic and
+// single IEEE operations only, so it is the same on every machine.
+std::vector<double> awkwardValues(std::uint32_t count, std::uint64_t seed, bool withSigns)
+{
+    static constexpr double kScales[] = {1e-6, 1e-3, 0.5, 1, 7, 1e3, 1e6, 1e9};
+    std::vector<double> v;
+    std::uint64_t s = seed;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        s = s * 6364136223846793005u + 1442695040888963407u;
+        const std::uint64_t r = s >> 24;
+        if (i >= 5 && r % 9 == 0) {
+            v.push_back(v[r % v.size()]);
+            continue;
+        }
+        double x = static_cast<double>(r % 1000003 + 1) / 1024 * kScales[(r >> 20) % 8];
+        if (withSigns && r % 5 == 0)
+            x = -x;
+        if (withSigns && r % 97 == 0)
+            x = 0;
+        v.push_back(x);
+    }
+    return v;
+}
+
+constexpr int kFits = -1;
+
+struct ExactValues {
+    std::uint64_t x[8], y[8]; // sum, squares, mean, min, max, sigma, s, weighted mean
+    std::uint64_t sumXY;
+    struct Fit {
+        std::uint64_t a, b, r;
+        int failureCode; // or kFits
+    };
+    std::array<Fit, 4> models; // linear, logarithmic, exponential, power
+};
+
+const ExactValues kAllFit = {
+    {0x42d0d89c5c53cc31, 0x45446858f08dc72d, 0x4228a4bbc5f6ed43, 0xc2685c9dbd80a000,
+     0x426bfb08e5820000, 0x4244f80f4e2be9ce, 0x4244f9fa5ccb4dc6, 0x421c1708f7916c05},
+    {0x42d2ccf0d625d9f5, 0x4546a2b246852d16, 0x422d9e3b9b68876a, 0x3e9adea897635e74,
+     0x426c42ce073c8000, 0x4246b5aaf4f25597, 0x4246b7e7b5bf8d97, 0x42200906b219cc97},
+    0x450080db4d2a928b,
+    {{
+        {0xbfa963a4033c966a, 0x422ee78e4951b266, 0x3fa78f8252406d8a, kFits},
+        {0xc1c5b25cc0762e08, 0x4230439af3c5cd1c, 0x3fa3a2154b8c1a15, kFits},
+        {0xbd763c14767d1ca0, 0x40c083d59f66c85d, 0x3f9669034285909b, kFits},
+        {0xbfb0691fb5d7eac8, 0x40caaf848112dcd2, 0x3fb020f205a6bb0a, kFits},
+    }},
+};
+
+const ExactValues kPairCannotBeLogged = {
+    {0x42d0d89c5c53cc31, 0x45446858f08dc72d, 0x4228a4bbc5f6ed43, 0xc2685c9dbd80a000,
+     0x426bfb08e5820000, 0x4244f80f4e2be9ce, 0x4244f9fa5ccb4dc6, 0x421c1708f7916cf2},
+    {0x42d2ccf0d625d955, 0x4546a2b246852d16, 0x422d9867a35b42d6, 0xc004000000000000,
+     0x426c42ce073c8000, 0x4246b3aba5a1f5f1, 0x4246b5e7c3553ed1, 0x42200906b219cc97},
+    0x450080db4d2a928b,
+    {{
+        {0xbfa9584649e64014, 0x422ee0e633263c51, 0x3fa784ef4be0c14d, kFits},
+        {0x0000000000000000, 0x0000000000000000, 0x0000000000000000, 2},
+        {0x0000000000000000, 0x0000000000000000, 0x0000000000000000, 2},
+        {0x0000000000000000, 0x0000000000000000, 0x0000000000000000, 2},
+    }},
+};
+
+const ExactValues kAfterDeletes = {
+    {0x42d07df91dc0ef03, 0x45440c9ad66656b0, 0x42287e324bbf4c51, 0xc2685c9dbd80a000,
+     0x426bfb08e5820000, 0x4244f34ccd67ad4a, 0x4244f53ee647c5c8, 0x421ac3a1a06e34e5},
+    {0x42d253a277e97439, 0x45461838b83bc2b2, 0x422d587c0bde4cd1, 0x3e9adea897635e74,
+     0x426c42ce073c8000, 0x4246a1fc0c455927, 0x4246a4403d593465, 0x421e70f224950f60},
+    0x44fea7fc70463502,
+    {{
+        {0xbfaa4da0c225ef62, 0x422eabcf18e1b1b0, 0x3fa8789ff3723680, kFits},
+        {0xc1c36920ed03606c, 0x422ff71881f1d68f, 0x3fa190aa624fabfd, kFits},
+        {0xbd7b8a3b39d2f5de, 0x40bfb7613734bd20, 0x3f9bbffba89e1f7e, kFits},
+        {0xbfaf8d189643f579, 0x40c8c25a1c0de2d3, 0x3faeec39e9f74ad2, kFits},
+    }},
+};
+
+const ExactValues kYLonger = {
+    {0x42c87e2b7986b264, 0x453ca580b916117a, 0x42290e3d5a4df297, 0x3ef49667b5f1bef4,
+     0x426bfb08e5820000, 0x4244ba4c823f1dd9, 0x4244bcf38b99a643, 0x421b185b08b207a3},
+    {0x42d2539cc33ba971, 0x45461838b737503c, 0x422d5e53c045f7e5, 0x3e9adea897635e74,
+     0x426c42ce073c8000, 0x4246a403fa9de36c, 0x4246a648d41669f9, 0x421dce7243024335},
+    0x44f6d05b12c52c15,
+    {{
+        {0xbfa7a0015ed4111b, 0x422cb80dea1556fd, 0x3fa6a5bab3a650b0, kFits},
+        {0xc1c8765220c4e5d7, 0x422ec5b5ba27d711, 0x3fa77f20ff02a70d, kFits},
+        {0xbd7732f78e938a52, 0x40b9ae3c4e22c80a, 0x3f96f22587c926f4, kFits},
+        {0xbfb2e7ac17824ce0, 0x40c63c79d333b4a9, 0x3fb2bc618a915a41, kFits},
+    }},
+};
+
+std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+// Every value that expectExactly compares, folded into one word.
+std::uint64_t digest(const StatDataSet& d, std::uint64_t h)
+{
+    auto fold = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3u; };
+    for (const ListSummary* s : {&d.xSummary(), &d.ySummary()})
+        for (double v : {s->sum, s->sumOfSquares, s->mean, s->minimum, s->maximum,
+                         s->stdDevPopulation, s->stdDevSample, s->weightedMean})
+            fold(bits(v));
+    fold(bits(d.sumXY()));
+    for (int m = 0; m < 4; ++m) {
+        const RegressionModel& model = *d.model(m);
+        for (double v : {model.a(), model.b(), model.r()})
+            fold(bits(v));
+        fold(model.available() ? kFits : model.failureCode());
+    }
+    return h;
+}
+
+void expectExactly(const StatDataSet& d, const ExactValues& e)
+{
+    const char* const names[8] = {"sum", "squares", "mean", "min", "max", "sigma", "s", "weighted"};
+    for (const auto& [list, s, expected] :
+         {std::tuple{"x", &d.xSummary(), e.x}, std::tuple{"y", &d.ySummary(), e.y}}) {
+        const double got[8] = {s->sum,     s->sumOfSquares,     s->mean,         s->minimum,
+                               s->maximum, s->stdDevPopulation, s->stdDevSample, s->weightedMean};
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(bits(got[i]), expected[i]) << list << " " << names[i] << " " << got[i];
+    }
+    EXPECT_EQ(bits(d.sumXY()), e.sumXY) << d.sumXY();
+    for (int m = 0; m < 4; ++m) {
+        const RegressionModel& model = *d.model(m);
+        SCOPED_TRACE(::testing::Message() << "model " << m);
+        EXPECT_EQ(bits(model.a()), e.models[m].a) << model.a();
+        EXPECT_EQ(bits(model.b()), e.models[m].b) << model.b();
+        EXPECT_EQ(bits(model.r()), e.models[m].r) << model.r();
+        EXPECT_EQ(model.available(), e.models[m].failureCode == kFits);
+        if (model.notAvailable()) {
+            EXPECT_EQ(model.failureCode(), e.models[m].failureCode);
+        }
+    }
+}
+
+TEST_F(StatDataSetTest, EveryValueKeepsItsExactBits)
+{
+    auto xs = awkwardValues(1300, 11, false);
+    const auto tail = awkwardValues(100, 23, true); // beyond the pairs: negatives and zeros
+    xs.insert(xs.end(), tail.begin(), tail.end());
+    xs[1300] = 0;
+    const auto ys = awkwardValues(1300, 37, false);
+
+    // Entered key by key with X 100 values ahead: every X value lands beyond
+    // the pairs and every Y value completes one. The digest covers the values
+    // after every key, so every length from 1 to 1,400 is checked too.
+    std::uint64_t afterEveryKey = 0;
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        data.addX(xs[k]);
+        afterEveryKey = digest(data, afterEveryKey);
+        if (k >= 100) {
+            data.addY(ys[k - 100]);
+            afterEveryKey = digest(data, afterEveryKey);
+        }
+    }
+    ASSERT_EQ(data.pairCount(), 1300u);
+    EXPECT_EQ(afterEveryKey, 0xc2ac02400fa0e87cu);
+    {
+        SCOPED_TRACE("entered by keys");
+        expectExactly(data, kAllFit);
+    }
+    {
+        SCOPED_TRACE("loaded in one go");
+        StatDataSet bulk(settings, texts, sink);
+        bulk.addValues(xs, ys);
+        expectExactly(bulk, kAllFit);
+    }
+    {
+        SCOPED_TRACE("a pair (0, -2.5) that no logarithm takes");
+        data.addY(-2.5);
+        expectExactly(data, kPairCannotBeLogged);
+    }
+    {
+        SCOPED_TRACE("deletes inside the pairs");
+        data.deleteYRange(1300, 1300);
+        data.deleteXRange(10, 30);
+        data.deleteYRange(5, 25);
+        ASSERT_EQ(data.pairCount(), 1279u);
+        expectExactly(data, kAfterDeletes);
+    }
+    {
+        SCOPED_TRACE("Y longer, X completes a pair, a delete beyond the pairs");
+        data.deleteXRange(1000, 1378);
+        data.addX(3.0);
+        data.deleteYRange(1200, 1200);
+        ASSERT_EQ(data.pairCount(), 1001u);
+        expectExactly(data, kYLonger);
+    }
+    {
+        SCOPED_TRACE("restored from a snapshot");
+        data.takeSnapshot();
+        data.clearAll();
+        data.restoreSnapshot();
+        expectExactly(data, kYLonger);
+    }
+}
+
+
+// Edits resume the running sums from the last checkpoint before the edit;
+// around every boundary the values must be those of a set built afresh.
+TEST_F(StatDataSetTest, EditsAroundCheckpointsAgreeWithAFreshSet)
+{
+    const auto xs = awkwardValues(700, 5, false), ys = awkwardValues(650, 9, false);
+    data.addValues(xs, ys);
+    auto expectFresh = [&](const char* step) {
+        StatDataSet fresh(settings, texts, sink);
+        fresh.addValues({data.xValues().begin(), data.xValues().end()},
+                        {data.yValues().begin(), data.yValues().end()});
+        EXPECT_EQ(digest(data, 0), digest(fresh, 0)) << step;
+    };
+    const struct {
+        bool x;
+        std::int64_t first, last;
+    } deletes[] = {
+        {true, 699, 699},  {true, 512, 512}, {false, 511, 511}, {true, 256, 300},
+        {true, 600, 600},  {false, 300, 300}, {false, 520, 520}, // deeper after shallower
+        {false, 255, 255}, {true, 257, 257}, {false, 0, 0},     {true, 400, 9999},
+    };
+    for (const auto& d : deletes) {
+        (d.x ? data.deleteXRange(d.first, d.last) : data.deleteYRange(d.first, d.last));
+        expectFresh("delete");
+        data.addX(xs[static_cast<std::size_t>(d.first) % xs.size()]);
+        data.addY(ys[static_cast<std::size_t>(d.last) % ys.size()]);
+        expectFresh("append after the delete");
+    }
 }
 
 } // namespace
