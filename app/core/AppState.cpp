@@ -205,6 +205,32 @@ bool AppState::chooseUnitTo(int position)
     return true;
 }
 
+bool AppState::keypadKey(int code)
+{
+    // Keypad-only codes: the engines ignore them.
+    constexpr int kConstantsKey = 63, kSwapKey = 87;
+    switch (code) {
+    case kSwapKey:
+        if (enteredMode_ == 3)
+            swapUnits();
+        else if (enteredMode_ == 4)
+            swapCurrencies();
+        return true;
+    case kConstantsKey:
+    case StatKey::DataPage:
+        return false;
+    case Key::MemoryRecall:
+    case Key::MemoryClear:
+    case Key::MemoryAdd:
+    case Key::MemoryStore:
+        world_->memory().setCurrent(0);
+        [[fallthrough]];
+    default:
+        world_->engines().routeKey(code);
+        return true;
+    }
+}
+
 void AppState::swapUnits()
 {
     if (!units_)

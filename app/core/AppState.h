@@ -79,6 +79,12 @@ public:
     void leaveMode();
     // The Mode menu: nothing when `mode` is the one entered; else leave, enter.
     void switchMode(int mode);
+    // A code as the keypad posts it: swap (87) exchanges the units or
+    // currencies, a plain tap on a memory key works on the first register, and
+    // every other code goes to the engines. The constants key (63) and the
+    // statistics data key (106) open windows; they are the caller's, and false
+    // is returned for them.
+    bool keypadKey(int code);
     // The mode entered last, -1 when none is.
     int enteredMode() const { return enteredMode_; }
 

@@ -280,17 +280,15 @@ void MainWindow::keypadKey(int code)
 {
     if (!keyHandlingOn_)
         return;
-    CoreWorld& world = state_.world();
     const int mode = state_.settings().currentMode;
     switch (code) {
     case kSwapKey:
+        state_.keypadKey(code);
         if (mode == 3 && state_.unitDatabase()) {
-            state_.swapUnits();
             const auto [from, to] = state_.unitDatabase()->fromAndTo();
             lists_->setSelected(listid::From, from);
             lists_->setSelected(listid::To, to);
         } else if (mode == 4 && state_.currencyTable()) {
-            state_.swapCurrencies();
             lists_->setSelected(listid::From, state_.currencyTable()->fromPosition());
             lists_->setSelected(listid::To, state_.currencyTable()->toPosition());
         }
@@ -300,12 +298,7 @@ void MainWindow::keypadKey(int code)
         break;
     case kConstantsKey: pickConstant(); break;
     case kDataPageKey: notBuiltYet(kDataPageKey); break;
-    default:
-        // A plain tap on a memory key works on the first register.
-        if (isMemoryKey(code))
-            world.memory().setCurrent(0);
-        world.engines().routeKey(code);
-        break;
+    default: state_.keypadKey(code); break;
     }
     refreshDisplay();
 }

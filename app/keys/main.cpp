@@ -112,7 +112,8 @@ bool runToken(AppState& state, const keys::Token& token)
         if (KeyCode code = charToKey(token.character, world.mode(), world.settings().logic))
             engines.routeKey(code);
         break;
-    case keys::Token::Code: engines.routeKey(token.code); break;
+    // As the keypad posts it; the keys that open windows do nothing here.
+    case keys::Token::Code: state.keypadKey(token.code); break;
     case keys::Token::Undo: engines.undo(); break;
     case keys::Token::Paste: world.paste(token.text); break;
     case keys::Token::Field: engines.selectField(token.field); break;

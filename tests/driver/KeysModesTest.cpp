@@ -46,6 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "212\n"},
         ModeCase{{"--mode", "units", "--print", "all", "1", "0", "0"}, "field0=100\nresult=1\nmemory=off\n"},
         ModeCase{{"--mode", "currency"}, "44.51\n"},
+        // The swap key exchanges the units or currencies, as the keypad's SWAP does.
+        ModeCase{{"--mode", "units", "--category", "Computer", "--from", "Kilobyte (KB)", "--to", "Byte", "#87", "2",
+                  "0", "4", "8"},
+                 "2\n"},
+        ModeCase{{"--mode", "currency", "#87"}, "224.65\n"},
         ModeCase{{"--mode", "currency", "--from", "EUR", "--to", "EUR"}, "100.00\n"},
         // Field 0 is the commission in percent.
         ModeCase{{"--mode", "currency", "--from", "USD", "--to", "USD", "--print", "all", "field:0", "2"},
