@@ -8,13 +8,15 @@ jobs=$(nproc)
 
 echo "== build and test"
 bash scripts/build.sh
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs" | tee build/ctest.log
+full=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build/ctest.log)
 
 echo "== sanitizer build of the core tests"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DTB_BUILD_GUI=OFF -DTB_BUILD_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" | tee build-sanitize/ctest.log
+sanitized=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build-sanitize/ctest.log)
 
 if ls fuzz/*.cpp >/dev/null 2>&1; then
   echo "== fuzzing the file readers briefly"
@@ -31,4 +33,5 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
     echo "$name: $(grep -c . "build-fuzz/$name.log") log lines, no crash"
   done
 fi
-echo "== all tests passed"
+echo "== all tests passed (${full} in the full build, ${sanitized} under the sanitizers)"
+echo "tests: $((full + sanitized)) passed, 0 failed"
