@@ -1,8 +1,11 @@
 #include "app/gui/SingleInstance.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -20,14 +23,43 @@ SingleInstance::~SingleInstance()
         server_->close();
 }
 
+namespace {
+
+// A folder only this user can enter: a socket there cannot be put in place, or
+// answered, by another user (a plain name would live in the shared /tmp).
+bool isPrivateFolder(const QString& path)
+{
+    struct stat st {};
+    const QByteArray p = QFile::encodeName(path);
+    return ::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
+        && (st.st_mode & 077) == 0;
+}
+
+QString privateSocketFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+        return runtime;
+    const QString own = QDir::tempPath() + QStringLiteral("/tallybrook-%1").arg(::getuid());
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    return isPrivateFolder(own) ? own : QString();
+}
+
+} // namespace
+
 QString SingleInstance::keyFor(const QString& dataFolder)
 {
     const QByteArray folder = QCryptographicHash::hash(dataFolder.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    return QStringLiteral("tallybrook-%1-%2").arg(::getuid()).arg(QString::fromLatin1(folder));
+    const QString name = QStringLiteral("tallybrook-%1-%2").arg(::getuid()).arg(QString::fromLatin1(folder));
+    const QString dir = privateSocketFolder();
+    // Without a private folder there is no safe place: an empty key runs alone.
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + name;
 }
 
 bool SingleInstance::activateRunning(int timeoutMs)
 {
+    if (key_.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(key_);
     if (!socket.waitForConnected(timeoutMs))
@@ -40,6 +72,8 @@ bool SingleInstance::activateRunning(int timeoutMs)
 
 bool SingleInstance::startServer()
 {
+    if (key_.isEmpty())
+        return false;
     if (!server_) {
         server_ = new QLocalServer(this);
         server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -58,6 +92,8 @@ bool SingleInstance::claim()
     // and must not be taken from it.
     if (activateRunning())
         return false;
+    if (key_.isEmpty())
+        return true;
     // Nobody answers, so the socket was left by a program that died.
     QLocalServer::removeServer(key_);
     server_->listen(key_);

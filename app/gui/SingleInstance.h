@@ -12,11 +12,15 @@ namespace tb {
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // `key` names the socket; the user id and the data folder are part of it, so
-    // that two users, or two data folders, do not see each other.
+    // `key` is the socket's path; the user id and the data folder are part of it,
+    // so that two users, or two data folders, do not see each other. An empty key
+    // never finds another instance and never listens.
     explicit SingleInstance(const QString& key, QObject* parent = nullptr);
     ~SingleInstance() override;
 
+    // The socket path in a folder only this user can enter ($XDG_RUNTIME_DIR, or
+    // a private folder of the user's in the temporary folder); empty when
+    // neither is safe.
     static QString keyFor(const QString& dataFolder);
 
     // True when another instance answered and was asked to come forward.

@@ -22,6 +22,9 @@
 #include "app/gui/MainWindow.h"
 #include "app/gui/ModeListBoxes.h"
 #include "app/gui/SingleInstance.h"
+
+#include <QFileInfo>
+#include <unistd.h>
 #include "app/core/AppState.h"
 #include "app/gui/WindowWarningSink.h"
 #include "controls/MemoryPanel.h"
@@ -504,6 +507,21 @@ TEST(SingleInstanceTest, OneClaimPerKeyAndAnEarlyKnockWaitsForTheWindow)
     EXPECT_FALSE(third.claim());
     pump(50);
     EXPECT_EQ(activations, 2);
+}
+
+// The socket is not a name in the shared temporary folder, where another user
+// could put one first: it lies in a folder only this user can enter.
+TEST(SingleInstanceTest, SocketLivesInAPrivateFolder)
+{
+    app();
+    const QString key = SingleInstance::keyFor(QStringLiteral("/some/data/folder"));
+    ASSERT_FALSE(key.isEmpty());
+    ASSERT_TRUE(key.startsWith(QLatin1Char('/')));
+    const QFileInfo folder(QFileInfo(key).path());
+    EXPECT_EQ(folder.ownerId(), ::getuid());
+    EXPECT_FALSE(folder.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther
+                                         | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup));
+    EXPECT_NE(key, SingleInstance::keyFor(QStringLiteral("/another/folder")));
 }
 
 #ifdef TB_PROGRAM_EXE
