@@ -1,5 +1,10 @@
 #include "platform/AssetImages.h"
 
+#include <cstring>
+
+#include <QBuffer>
+#include <QImageReader>
+
 #include "platform/DisplayScale.h"
 #include "platform/Drawing.h"
 #include "resources/Resources.h"
@@ -17,7 +22,17 @@ QImage assetImage(int id)
     const auto bytes = res::asset(id);
     if (bytes.empty())
         return {};
-    return toSurface(QImage::fromData(bytes.data(), int(bytes.size())));
+    // Qt's own PNG reader, named outright: left to guess, Qt loads and asks every
+    // image plugin first, which costs more than the decoding.
+    static constexpr unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < sizeof kPng || std::memcmp(bytes.data(), kPng, sizeof kPng) != 0)
+        return toSurface(QImage::fromData(bytes.data(), int(bytes.size())));
+    QBuffer device;
+    device.setData(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device, "png");
+    reader.setAutoDetectImageFormat(false);
+    return toSurface(reader.read());
 }
 
 QImage assetImage(int normalId, int largeId, const DisplayScale& scale)

@@ -55,6 +55,18 @@ DigitFont::DigitFont(std::u16string_view charset, std::span<const GlyphMetrics> 
                      int height, int spacing, int scaleShift)
     : charset_(charset), strip_(toSurface(strip)), height_(height), spacing_(spacing)
 {
+    setGlyphs(charset, glyphs, scaleShift);
+}
+
+DigitFont::DigitFont(std::u16string_view charset, std::span<const GlyphMetrics> glyphs, int stripAsset, int height,
+                     int spacing, int scaleShift)
+    : charset_(charset), height_(height), spacing_(spacing), stripAsset_(stripAsset)
+{
+    setGlyphs(charset, glyphs, scaleShift);
+}
+
+void DigitFont::setGlyphs(std::u16string_view charset, std::span<const GlyphMetrics> glyphs, int scaleShift)
+{
     map_.fill(kNoGlyph);
     const std::size_t count = std::min(charset.size(), glyphs.size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -66,8 +78,17 @@ DigitFont::DigitFont(std::u16string_view charset, std::span<const GlyphMetrics> 
 DigitFont DigitFont::builtIn(DigitFontId f, const DisplayScale& scale)
 {
     const FontSpec s = spec(f);
-    return DigitFont(s.charset, s.glyphs, assetImage(s.normalId, s.largeId, scale), scale.px(s.height),
+    return DigitFont(s.charset, s.glyphs, scale.displayClass == 1 ? s.largeId : s.normalId, scale.px(s.height),
                      scale.px(s.spacing), scale.scaleShift);
+}
+
+const QImage& DigitFont::strip() const
+{
+    if (stripAsset_ != 0) {
+        strip_ = assetImage(stripAsset_);
+        stripAsset_ = 0;
+    }
+    return strip_;
 }
 
 std::u16string_view DigitFont::charset(DigitFontId f)
@@ -84,7 +105,7 @@ int DigitFont::glyphWidth(char16_t ch) const
 void DigitFont::drawGlyph(int index, QImage& dc, int x, int y) const
 {
     const GlyphMetrics& g = glyphs_[std::size_t(index)];
-    maskedCopy(dc, x, y, strip_, g.x, 0, g.width, height_);
+    maskedCopy(dc, x, y, strip(), g.x, 0, g.width, height_);
 }
 
 int DigitFont::drawForward(char16_t ch, QImage& dc, int x, int y, int limit) const

@@ -45,17 +45,23 @@ public:
     int glyphIndex(char16_t ch) const { return ch < 256 ? map_[ch] : kNoGlyph; }
     bool hasGlyph(char16_t ch) const { return glyphIndex(ch) != kNoGlyph; }
     int glyphWidth(char16_t ch) const;
-    const QImage& strip() const { return strip_; }
+    const QImage& strip() const;
 
 private:
+    DigitFont(std::u16string_view charset, std::span<const GlyphMetrics> glyphs, int stripAsset, int height,
+              int spacing, int scaleShift);
+    void setGlyphs(std::u16string_view charset, std::span<const GlyphMetrics> glyphs, int scaleShift);
     void drawGlyph(int index, QImage& dc, int x, int y) const;
 
     std::u16string charset_;
     std::array<std::uint8_t, 256> map_{};
     std::vector<GlyphMetrics> glyphs_; // scaled
-    QImage strip_;
+    // A built-in font's strip is decoded when first drawn: most screens use two or
+    // three of the six fonts.
+    mutable QImage strip_;
     int height_ = 0;
     int spacing_ = 0;
+    mutable int stripAsset_ = 0; // the asset id while not decoded, else 0
 };
 
 } // namespace tb

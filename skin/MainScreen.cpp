@@ -18,7 +18,7 @@ MainScreen::MainScreen(const SkinFile& skin, const DisplayScale& scale, const Re
                        Settings& settings, const SharedTexts& texts, MessagePoster& poster, ScreenSources sources,
                        std::function<void()> click)
     : skin_(skin), scale_(scale), assets_(assets), settings_(settings), texts_(texts), sources_(std::move(sources)),
-      painter_(skin, scale, assets.fieldBox),
+      painter_(skin, scale, assets.fieldBox.image()),
       keypad_(std::make_unique<Keypad>(painter_, settings, poster, std::move(click))),
       back_(makeSurface(scale.px(kWidth), scale.px(kBackBufferHeight), Qt::white))
 {
@@ -61,8 +61,11 @@ void MainScreen::buildPanels()
     fields_ = {};
     tipResults_ = {};
     indicator_.reset();
-    memory_ = std::make_unique<MemoryCaption>(scale_, mode_, schemeFill(), assets_.memCaptionSimple,
-                                              assets_.memCaption);
+    // Only the caption this mode shows is decoded.
+    static const QImage none;
+    memory_ = std::make_unique<MemoryCaption>(scale_, mode_, schemeFill(),
+                                              mode_ == 0 ? assets_.memCaptionSimple.image() : none,
+                                              mode_ >= 1 && mode_ <= 5 ? assets_.memCaption.image() : none);
     constexpr int RO = DisplayPanel::ReadOnly, LA = DisplayPanel::LeftAligned;
     const auto& t = texts_;
 
@@ -85,7 +88,7 @@ void MainScreen::buildPanels()
             if (settings_.logic != kRpnLogic)
                 main_->setParenSource(&assets_.paren, sources_.openParens);
         }
-        indicator_ = std::make_unique<IndicatorPanel>(scale_, schemeFill(), assets_.indicatorStrip);
+        indicator_ = std::make_unique<IndicatorPanel>(scale_, schemeFill(), assets_.indicatorStrip.image());
         break;
     case 2:
         main_ = addPanel(26, 9, 207, 24, assets_.large, &t.fieldText[0], false, 0);
@@ -137,14 +140,14 @@ void MainScreen::drawStackCaptions()
     const int r1 = mode_ == 0 ? 31 : 23, r2 = r1 - 14;
     const QPoint at[4] = {{134, r1}, {134, r2}, {30, r1}, {30, r2}};
     for (int i = 0; i < 4; ++i)
-        maskedCopy(back_, scale_.px(at[i].x()), scale_.px(at[i].y()), assets_.stackCaptions, scale_.px(9 * i), 0,
-                   scale_.px(9), scale_.px(10));
+        maskedCopy(back_, scale_.px(at[i].x()), scale_.px(at[i].y()), assets_.stackCaptions.image(),
+                   scale_.px(9 * i), 0, scale_.px(9), scale_.px(10));
 }
 
 void MainScreen::drawCountCaptions()
 {
     for (int i = 0; i < 2; ++i)
-        maskedCopy(back_, scale_.px(8), scale_.px(8 + 10 * i), assets_.countCaptions, 0, scale_.px(5 * i),
+        maskedCopy(back_, scale_.px(8), scale_.px(8 + 10 * i), assets_.countCaptions.image(), 0, scale_.px(5 * i),
                    scale_.px(19), scale_.px(5));
 }
 
@@ -195,7 +198,7 @@ void MainScreen::drawChrome()
         const QRect pieces[3] = {{0, 0, 48, 10}, {48, 0, 23, 10}, {0, 10, 47, 10}};
         const int ys[3] = {10, 28, 46};
         for (int i = 0; i < 3; ++i)
-            maskedCopy(back_, scale_.px(9), scale_.px(ys[i]), assets_.tipCaptions, scale_.px(pieces[i].x()),
+            maskedCopy(back_, scale_.px(9), scale_.px(ys[i]), assets_.tipCaptions.image(), scale_.px(pieces[i].x()),
                        scale_.px(pieces[i].y()), scale_.px(pieces[i].width()), scale_.px(pieces[i].height()));
         painter_.drawFieldBox(back_, 98, 128, 138);
         break;

@@ -50,41 +50,37 @@ SkinProbe SkinFile::probe() const
 bool SkinFile::load(int scaleShift, int colourScheme)
 {
     release();
-    std::vector<std::uint8_t> fileBytes;
     std::span<const std::uint8_t> bytes = resourceBytes_;
     bool readable = true;
     if (isFile_) {
-        readable = SkinReader::readFile(toPath(path_), fileBytes);
-        bytes = fileBytes;
+        readable = SkinReader::readFile(toPath(path_), fileBytes_);
+        bytes = fileBytes_;
     }
+    // The pictures are decoded when first asked for: a start needs only a few.
     if (readable)
-        content_ = SkinReader::read(bytes, scaleShift, isFile_);
+        content_ = SkinReader::read(bytes, scaleShift, isFile_, false);
+    const SkinHeader& header = content_.header;
     isLoaded_ = true;
-    if (!content_.headerRead)
+    if (!content_.headerRead) {
+        fileBytes_ = {};
         return false;
+    }
+    scaleShift_ = scaleShift > 0 ? 1 : 0;
 
     if (content_.backgroundKind == 0)
         backgroundBrush_ = QBrush(toColour(content_.backgroundColour));
     else if (content_.backgroundKind == 1)
         background_ = toImage(content_.backgroundImage);
-    windowFrame_ = toImage(content_.windowFrame);
+    content_.backgroundImage = DibImage{};
     refreshSchemeBrush(colourScheme);
-    for (int i = 0; i < 4; ++i)
-        displayFrames_[i] = toImage(content_.displayFrames[static_cast<std::size_t>(i)]);
-    converterCaption_ = toImage(content_.converterCaption);
-    mortgageCaption_ = toImage(content_.mortgageCaption);
-    tipCaption_ = toImage(content_.tipCaption);
-    simpleKey_ = toImage(content_.simpleKey);
-    key_ = toImage(content_.key);
-    simpleLabel_ = toImage(content_.simpleLabel);
-    label_ = toImage(content_.label);
 
-    // The pictures live on as QImages; the decoded bitmaps are not needed again.
-    for (DibImage* d : {&content_.backgroundImage, &content_.windowFrame, &content_.displayFrames[0],
-                        &content_.displayFrames[1], &content_.displayFrames[2], &content_.displayFrames[3],
-                        &content_.converterCaption, &content_.mortgageCaption, &content_.tipCaption,
-                        &content_.simpleKey, &content_.key, &content_.simpleLabel, &content_.label})
-        *d = DibImage{};
+    const std::uint32_t offsets[PictureCount] = {
+        header.windowFrameImage,      header.displayFrameImage[0], header.displayFrameImage[1],
+        header.displayFrameImage[2],  header.displayFrameImage[3], header.converterCaptionImage,
+        header.mortgageCaptionImage,  header.tipCaptionImage,      header.simpleKeyImage,
+        header.keyImage,              header.simpleLabelImage,     header.labelImage};
+    for (int i = 0; i < PictureCount; ++i)
+        pictures_[std::size_t(i)] = Picture{offsets[i], true, QImage()};
     return true;
 }
 
@@ -93,14 +89,24 @@ void SkinFile::release()
     if (!isLoaded_)
         return;
     content_ = SkinContent{};
+    fileBytes_ = {};
     backgroundBrush_ = QBrush();
     schemeBrush_ = QBrush();
     schemeColour_ = 0;
-    for (QImage* img : {&background_, &windowFrame_, &displayFrames_[0], &displayFrames_[1], &displayFrames_[2],
-                        &displayFrames_[3], &simpleKey_, &simpleLabel_, &key_, &label_, &converterCaption_,
-                        &mortgageCaption_, &tipCaption_})
-        *img = QImage();
+    background_ = QImage();
+    pictures_ = {};
     isLoaded_ = false;
+}
+
+const QImage& SkinFile::picture(PictureId id) const
+{
+    Picture& p = pictures_[std::size_t(id)];
+    if (p.pending) {
+        p.pending = false;
+        if (auto dib = SkinReader::decodePngImage(bytes(), p.offset))
+            p.image = toImage(scaleShift_ ? dib->doubled() : *dib);
+    }
+    return p.image;
 }
 
 void SkinFile::refreshSchemeBrush(int colourScheme)
@@ -112,7 +118,7 @@ void SkinFile::refreshSchemeBrush(int colourScheme)
 const QImage& SkinFile::displayFrameBitmap(int scheme) const
 {
     static const QImage none;
-    return scheme >= 0 && scheme < 4 ? displayFrames_[scheme] : none;
+    return scheme >= 0 && scheme < 4 ? picture(PictureId(DisplayFrame0 + scheme)) : none;
 }
 
 void SkinFile::fillKeyLabelTable(int mode, KeyLabelTable& table) const
@@ -142,7 +148,22 @@ QImage SkinFile::toImage(const DibImage& dib)
     for (int y = 0; y < dib.height; ++y) {
         const std::uint8_t* from = dib.row(y);
         auto* to = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < dib.width; ++x)
+        int x = 0;
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            // Four pixels from three words: blue, green, red in memory already read as
+            // an RGB32 pixel but for its top byte.
+            for (const std::uint8_t* p = from; x + 4 <= dib.width; x += 4, p += 12) {
+                std::uint32_t a, b, c;
+                std::memcpy(&a, p, 4);
+                std::memcpy(&b, p + 4, 4);
+                std::memcpy(&c, p + 8, 4);
+                to[x] = 0xFF000000u | a;
+                to[x + 1] = 0xFF000000u | a >> 24 | b << 8;
+                to[x + 2] = 0xFF000000u | b >> 16 | c << 16;
+                to[x + 3] = 0xFF000000u | c >> 8;
+            }
+        }
+        for (; x < dib.width; ++x)
             to[x] = qRgb(from[3 * x + 2], from[3 * x + 1], from[3 * x]);
     }
     return img;

@@ -2,9 +2,12 @@
 // One skin: read from an installed file or from the built-in skin's bytes, then
 // loaded into pictures (QImage, RGB32, device pixels) and tables for the keypad and
 // the screen drawing. The SkinFile owns everything it loaded; users borrow the
-// pictures while the skin lives.
+// pictures while the skin lives. The pictures are decoded on first use (most of
+// them belong to modes or schemes not on the screen), from the bytes the skin keeps.
+#include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include <QBrush>
 #include <QImage>
@@ -56,7 +59,7 @@ public:
     int tileWidth() const { return content_.tileWidth; }
     int tileHeight() const { return content_.tileHeight; }
 
-    const QImage& windowFrameBitmap() const { return windowFrame_; }
+    const QImage& windowFrameBitmap() const { return picture(WindowFrame); }
     // Colours are 0x00BBGGRR.
     std::uint32_t shadowColour() const { return content_.shadowColour; }
     std::uint32_t highlightColour() const { return content_.highlightColour; }
@@ -69,16 +72,16 @@ public:
 
     // The read-out frame of scheme 0..3 (null for another scheme or when absent).
     const QImage& displayFrameBitmap(int scheme) const;
-    const QImage& simpleKeyBitmap() const { return simpleKey_; }
-    const QImage& keyBitmap() const { return key_; }
-    const QImage& simpleLabelBitmap() const { return simpleLabel_; }
-    const QImage& labelBitmap() const { return label_; }
+    const QImage& simpleKeyBitmap() const { return picture(SimpleKey); }
+    const QImage& keyBitmap() const { return picture(Key); }
+    const QImage& simpleLabelBitmap() const { return picture(SimpleLabel); }
+    const QImage& labelBitmap() const { return picture(Label); }
     // simpleKeyBitmap / simpleLabelBitmap for mode 0, keyBitmap / labelBitmap otherwise.
-    const QImage& keyBitmap(int mode) const { return mode == 0 ? simpleKey_ : key_; }
-    const QImage& labelBitmap(int mode) const { return mode == 0 ? simpleLabel_ : label_; }
-    const QImage& converterCaptionBitmap() const { return converterCaption_; }
-    const QImage& mortgageCaptionBitmap() const { return mortgageCaption_; }
-    const QImage& tipCaptionBitmap() const { return tipCaption_; }
+    const QImage& keyBitmap(int mode) const { return picture(mode == 0 ? SimpleKey : Key); }
+    const QImage& labelBitmap(int mode) const { return picture(mode == 0 ? SimpleLabel : Label); }
+    const QImage& converterCaptionBitmap() const { return picture(ConverterCaption); }
+    const QImage& mortgageCaptionBitmap() const { return picture(MortgageCaption); }
+    const QImage& tipCaptionBitmap() const { return picture(TipCaption); }
 
     // Tables (already scaled): 18 panel labels (0-3 unit converter, 4-7 currency,
     // 8-12 mortgage, 13-17 tip), 21 sprites (5 simple, 11 scientific, 5 money), and
@@ -101,20 +104,44 @@ public:
     static QImage toImage(const DibImage& dib);
 
 private:
+    enum PictureId {
+        WindowFrame,
+        DisplayFrame0,
+        ConverterCaption = DisplayFrame0 + 4,
+        MortgageCaption,
+        TipCaption,
+        SimpleKey,
+        Key,
+        SimpleLabel,
+        Label,
+        PictureCount
+    };
+    struct Picture {
+        std::uint32_t offset = 0;
+        bool pending = false; // not decoded yet
+        QImage image;
+    };
+    const QImage& picture(PictureId id) const;
+    std::span<const std::uint8_t> bytes() const
+    {
+        return isFile_ ? std::span<const std::uint8_t>(fileBytes_) : resourceBytes_;
+    }
+
     QString name_;
     QString path_;
     std::span<const std::uint8_t> resourceBytes_;
+    std::vector<std::uint8_t> fileBytes_; // a loaded file skin's bytes, for the pictures not decoded yet
     bool isFile_ = false;
     bool isLoaded_ = false;
+    int scaleShift_ = 0;
 
     SkinContent content_;
     QBrush backgroundBrush_;
-    QImage background_, windowFrame_;
+    QImage background_;
     std::uint32_t schemeColour_ = 0;
     QBrush schemeBrush_;
-    QImage displayFrames_[4];
-    QImage simpleKey_, simpleLabel_, key_, label_;
-    QImage converterCaption_, mortgageCaption_, tipCaption_;
+    // Filled in by the const accessors; the skin is only used on the GUI thread.
+    mutable std::array<Picture, PictureCount> pictures_;
 };
 
 } // namespace tb

@@ -96,7 +96,7 @@ MainWindow::MainWindow(AppState& state, const SkinFile& skin, const DisplayScale
     screen_ = std::make_unique<MainScreen>(skin_, scale_, *assets_, settings, world.texts(), *poster_,
                                            std::move(sources), std::move(click));
     screen_->setScreen(this);
-    enterModeScreen();
+    enterModeScreen(true);
 }
 
 MainWindow::~MainWindow()
@@ -212,12 +212,15 @@ void MainWindow::leaveMode()
     currentField_ = -1;
 }
 
-void MainWindow::enterModeScreen()
+void MainWindow::enterModeScreen(bool screenIsNew)
 {
     const int mode = state_.settings().currentMode;
     currentField_ = mode == 4 || mode == 5 ? state_.world().engines().currentIndex() : -1;
     screen_->keypad().clearChanges();
-    screen_->enterMode();
+    // A new screen has its keys, panels and chrome for the mode already; only the
+    // field marker of modes 4 and 5 is left to enterMode.
+    if (!screenIsNew || mode == 4 || mode == 5)
+        screen_->enterMode();
     lists_->build(mode, state_);
     rebuildOptionsMenu();
     if (mode == 4 || mode == 5)

@@ -116,7 +116,8 @@ private:
     void buildMenuStrip();
     void ensureMenuButtons();
     void rebuildOptionsMenu();
-    void enterModeScreen();
+    // `screenIsNew`: the screen was just made for the current mode.
+    void enterModeScreen(bool screenIsNew = false);
     void leaveMode();
     void listChosen(int id, int index);
     void playPop();

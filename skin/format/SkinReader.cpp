@@ -272,7 +272,8 @@ std::optional<DibImage> SkinReader::decodePngImage(std::span<const std::uint8_t>
     return std::move(job.image);
 }
 
-SkinContent SkinReader::read(std::span<const std::uint8_t> bytes, int scaleShift, bool checkSize)
+SkinContent SkinReader::read(std::span<const std::uint8_t> bytes, int scaleShift, bool checkSize,
+                             bool decodePictures)
 {
     SkinContent c;
     SkinHeader h;
@@ -292,19 +293,20 @@ SkinContent SkinReader::read(std::span<const std::uint8_t> bytes, int scaleShift
         c.tileWidth = c.backgroundImage.width << shift;
         c.tileHeight = c.backgroundImage.height << shift;
     }
-    decodeTo(bytes, h.windowFrameImage, c.windowFrame);
     c.shadowColour = h.shadowColour;
     c.highlightColour = h.highlightColour;
-
-    for (std::size_t i = 0; i < 4; ++i)
-        decodeTo(bytes, h.displayFrameImage[i], c.displayFrames[i]);
-    decodeTo(bytes, h.converterCaptionImage, c.converterCaption);
-    decodeTo(bytes, h.mortgageCaptionImage, c.mortgageCaption);
-    decodeTo(bytes, h.tipCaptionImage, c.tipCaption);
-    decodeTo(bytes, h.simpleKeyImage, c.simpleKey);
-    decodeTo(bytes, h.keyImage, c.key);
-    decodeTo(bytes, h.simpleLabelImage, c.simpleLabel);
-    decodeTo(bytes, h.labelImage, c.label);
+    if (decodePictures) {
+        decodeTo(bytes, h.windowFrameImage, c.windowFrame);
+        for (std::size_t i = 0; i < 4; ++i)
+            decodeTo(bytes, h.displayFrameImage[i], c.displayFrames[i]);
+        decodeTo(bytes, h.converterCaptionImage, c.converterCaption);
+        decodeTo(bytes, h.mortgageCaptionImage, c.mortgageCaption);
+        decodeTo(bytes, h.tipCaptionImage, c.tipCaption);
+        decodeTo(bytes, h.simpleKeyImage, c.simpleKey);
+        decodeTo(bytes, h.keyImage, c.key);
+        decodeTo(bytes, h.simpleLabelImage, c.simpleLabel);
+        decodeTo(bytes, h.labelImage, c.label);
+    }
 
     if (!readTable(bytes, h.panelLabels, skinfmt::kPanelLabelCount, skinfmt::kPanelLabelRecordSize,
                    c.panelLabels.data()))

@@ -145,7 +145,11 @@ public:
     // loaded unless totalSize equals the number of bytes; memory skins are not
     // checked. Fewer than 276 bytes load nothing. With `scaleShift` 1 every image
     // is doubled and every record field but the key codes is shifted left.
-    static SkinContent read(std::span<const std::uint8_t> bytes, int scaleShift, bool checkSize);
+    // With `decodePictures` off only the header, the background (its size sets
+    // the tiles) and the tables are read; the other pictures are left for the
+    // caller to decode from their offsets when it needs them.
+    static SkinContent read(std::span<const std::uint8_t> bytes, int scaleShift, bool checkSize,
+                            bool decodePictures = true);
 
     // One complete PNG stream at `offset` (8 bits per channel truecolour without
     // alpha), decoded into a bottom-up blue-green-red bitmap; nothing when the

@@ -414,6 +414,24 @@ TEST_F(MainWindowTest, OptionsMenuMarksAndLogic)
     EXPECT_TRUE(run.field().contains(QLatin1Char('e'))) << run.field().toStdString();
 }
 
+TEST_F(MainWindowTest, StartingInAModeShowsWhatSwitchingToItShows)
+{
+    for (int mode = 1; mode <= 6; ++mode) {
+        SCOPED_TRACE(mode);
+        {
+            ProgramRun run(folder());
+            run.chooseMode(mode);
+        }
+        ProgramRun run(folder());
+        ASSERT_EQ(run.w().screen().mode(), mode);
+        EXPECT_EQ(run.w().markerTimerRunning(), mode == 4 || mode == 5);
+        const QImage started = run.w().screenImage();
+        run.chooseMode(0);
+        run.chooseMode(mode);
+        EXPECT_EQ(run.w().screenImage(), started);
+    }
+}
+
 TEST_F(MainWindowTest, EngineeringReadoutShowsTheOpenParenthesisCount)
 {
     ProgramRun run(folder());

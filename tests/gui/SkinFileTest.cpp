@@ -472,5 +472,24 @@ TEST_F(SkinFileTest, ReleaseDropsEverythingAndTheSkinLoadsAgain)
     EXPECT_EQ(skin.keyFaces(1).size(), 87u);
 }
 
+TEST_F(SkinFileTest, FileSkinPicturesComeFromTheBytesReadAtLoad)
+{
+    // Pictures asked for after the file is gone are those it held when loaded, and the
+    // header still names the skin's own picture offsets.
+    const Bytes bytes = builtin();
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("gone.skn"), bytes);
+    SkinFile fromFile(path);
+    SkinFile fromMemory{std::span<const std::uint8_t>(bytes)};
+    ASSERT_TRUE(fromFile.load(1, 0));
+    fromMemory.load(1, 0);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(pictureOffsets(fromFile.header()), pictureOffsets(headerOf(bytes)));
+    for (const Picture& p : kPictures) {
+        ASSERT_EQ(sizeOf(p.get(fromFile)), p.size * 2) << p.name;
+        EXPECT_EQ(p.get(fromFile), p.get(fromMemory)) << p.name;
+    }
+}
+
 } // namespace
 } // namespace tb

@@ -1,6 +1,7 @@
 // The committed built-in skin read with the program's reader: its header, the
 // picture sizes and record tables the layouts were drawn for, and a label for
 // every key of every layout, inside its key.
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <utility>
@@ -176,3 +177,24 @@ TEST(SkinBuiltinTest, EveryKeyOfEveryLayoutHasALabelOnItsKey)
 }
 
 } // namespace
+
+// Reading without the pictures gives the same tables and leaves the pictures to
+// be decoded from their offsets later.
+TEST(SkinBuiltinTest, TablesWithoutPicturesMatchTheFullRead)
+{
+    const std::vector<std::uint8_t> bytes = skinBytes();
+    for (int shift : {0, 1}) {
+        const SkinContent all = SkinReader::read(bytes, shift, true);
+        const SkinContent tables = SkinReader::read(bytes, shift, true, false);
+        ASSERT_TRUE(tables.headerRead);
+        EXPECT_EQ(tables.header.serialise(), all.header.serialise());
+        EXPECT_TRUE(tables.simpleKey.isNull());
+        EXPECT_TRUE(tables.label.isNull());
+        EXPECT_FALSE(all.simpleKey.isNull());
+        for (std::size_t m = 0; m < tables.keyFaces.size(); ++m)
+            EXPECT_EQ(tables.keyFaces[m].size(), all.keyFaces[m].size()) << m;
+        EXPECT_EQ(std::memcmp(tables.sprites.data(), all.sprites.data(), sizeof all.sprites), 0);
+        EXPECT_EQ(std::memcmp(tables.panelLabels.data(), all.panelLabels.data(), sizeof all.panelLabels), 0);
+        EXPECT_EQ(tables.tileWidth, all.tileWidth);
+    }
+}
