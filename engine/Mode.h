@@ -1,0 +1,39 @@
+#pragma once
+// The seven modes and three logics by name. Their numbers are what "set.dat"
+// stores and what the menus and the mode list order by, so they never change.
+#include <array>
+#include <cstdint>
+
+namespace tb {
+
+enum class Mode : std::uint8_t {
+    Simple = 0,
+    Engineering = 1,
+    Statistics = 2,
+    Units = 3,
+    Currency = 4,
+    Mortgage = 5,
+    Tip = 6,
+};
+inline constexpr int kModeCount = 7;
+
+enum class Logic : std::uint8_t { Simple = 0, Algebraic = 1, Rpn = 2 };
+inline constexpr int kLogicCount = 3;
+
+constexpr int toInt(Mode m) { return static_cast<int>(m); }
+constexpr int toInt(Logic l) { return static_cast<int>(l); }
+// Out-of-range numbers (from a damaged file) give the first mode or logic.
+constexpr Mode modeFromInt(int n) { return n >= 0 && n < kModeCount ? static_cast<Mode>(n) : Mode::Simple; }
+constexpr Logic logicFromInt(int n) { return n >= 0 && n < kLogicCount ? static_cast<Logic>(n) : Logic::Simple; }
+
+// Simple and Engineering: the modes with a logic, memories and the tape.
+constexpr bool isCalculatorMode(Mode m) { return m == Mode::Simple || m == Mode::Engineering; }
+// Currency and mortgage: the modes whose read-outs are input fields the user selects.
+constexpr bool hasInputFields(Mode m) { return m == Mode::Currency || m == Mode::Mortgage; }
+// Unit, currency, mortgage and tip: the converter modes.
+constexpr bool isConverterMode(Mode m) { return toInt(m) >= toInt(Mode::Units); }
+
+inline constexpr std::array<Mode, kModeCount> kAllModes{Mode::Simple, Mode::Engineering, Mode::Statistics,
+                                                        Mode::Units, Mode::Currency, Mode::Mortgage, Mode::Tip};
+
+} // namespace tb
