@@ -5,12 +5,9 @@
 #include <QPushButton>
 
 #include "modes/ConstantLibrary.h"
+#include "platform/QtText.h"
 
 namespace tb {
-
-namespace {
-std::u16string u16(const QString& s) { return s.toStdU16String(); }
-} // namespace
 
 ConstantValueValidator::ConstantValueValidator(QChar decimalSeparator, QObject* parent)
     : QValidator(parent), separator_(decimalSeparator)
@@ -88,8 +85,8 @@ std::optional<ConstantEntry> ConstantEntryDialog::run(QWidget* parent, const Dis
 bool ConstantEntryDialog::tryAccept()
 {
     const QString name = name_->text(), valueText = value_->text();
-    const auto check = ConstantLibrary::checkEntry(u16(name), u16(valueText), u16(start_.name),
-                                                   u16(start_.valueText), start_.value, settings_);
+    const auto check = ConstantLibrary::checkEntry(toU16(name), toU16(valueText), toU16(start_.name),
+                                                   toU16(start_.valueText), start_.value, settings_);
     if (check.message != 0) {
         messages_(uiText(check.message), MessageKind::Error);
         QLineEdit* field = check.field == 0 ? name_ : value_;

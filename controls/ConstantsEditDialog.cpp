@@ -7,14 +7,10 @@
 
 #include "controls/ConstantsPicker.h"
 #include "modes/ConstantLibrary.h"
+#include "platform/QtText.h"
 #include "resources/AssetIds.h"
 
 namespace tb {
-
-namespace {
-QString q(const std::u16string& t) { return QString::fromUtf16(t.data(), qsizetype(t.size())); }
-std::u16string u16(const QString& s) { return s.toStdU16String(); }
-} // namespace
 
 ConstantRowsView::ConstantRowsView(QWidget* parent, ConstantLibrary& library, const DisplayScale& scale)
     : ScrollingRows(parent, scale, kWidth, kVisibleRows * kRowHeight, kRowHeight), library_(library),
@@ -65,7 +61,7 @@ void ConstantRowsView::paintRow(QPainter& painter, int index, const QRect& rect)
     painter.setFont(font_);
     painter.setPen(selected ? Qt::white : Qt::black);
     painter.drawText(rect.adjusted(kCheckColumn * k + 2 * k, 0, 0, 0),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, q(record.name));
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, toQString(record.name));
 }
 
 void ConstantRowsView::mousePressEvent(QMouseEvent* event)
@@ -142,7 +138,7 @@ void ConstantsEditDialog::addConstant()
     const auto entry = entry_(uiText(40105), ConstantEntry{});
     if (!entry)
         return;
-    library_.add(u16(entry->name), u16(entry->valueText), entry->value, true);
+    library_.add(toU16(entry->name), toU16(entry->valueText), entry->value, true);
     view_->refresh();
     view_->select(int(library_.count()) - 1);
     updateButtons();
@@ -154,10 +150,10 @@ void ConstantsEditDialog::editConstant()
     if (row < 0 || std::size_t(row) >= library_.count())
         return;
     const ConstantRecord& record = library_.records()[std::size_t(row)];
-    const auto entry = entry_(uiText(40106), ConstantEntry{q(record.name), q(record.valueText), record.value, false});
+    const auto entry = entry_(uiText(40106), ConstantEntry{toQString(record.name), toQString(record.valueText), record.value, false});
     if (!entry || !entry->changed)
         return;
-    library_.replace(std::size_t(row), u16(entry->name), u16(entry->valueText), entry->value);
+    library_.replace(std::size_t(row), toU16(entry->name), toU16(entry->valueText), entry->value);
     view_->update();
 }
 

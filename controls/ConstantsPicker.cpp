@@ -7,6 +7,7 @@
 
 #include "controls/ConstantsEditDialog.h"
 #include "modes/ConstantLibrary.h"
+#include "platform/QtText.h"
 
 namespace tb {
 
@@ -43,7 +44,7 @@ void FavouritesView::paintRow(QPainter& painter, int index, const QRect& rect)
     painter.setFont(font_);
     painter.setPen(selected ? Qt::white : Qt::black);
     painter.drawText(rect.adjusted(3 * k, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QString::fromUtf16(name.data(), qsizetype(name.size())));
+                     toQString(name));
 }
 
 void FavouritesView::mousePressEvent(QMouseEvent* event)

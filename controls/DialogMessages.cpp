@@ -2,14 +2,14 @@
 
 #include <QMessageBox>
 
+#include "platform/QtText.h"
 #include "resources/Resources.h"
 
 namespace tb {
 
 QString uiText(int id)
 {
-    const std::u16string_view t = res::text(id);
-    return QString::fromUtf16(t.data(), qsizetype(t.size()));
+    return toQString(res::text(id));
 }
 
 bool showMessageBox(QWidget* parent, const QString& text, MessageKind kind)

@@ -8,6 +8,7 @@
 #include "controls/DialogMessages.h"
 #include "engine/MemoryBank.h"
 #include "platform/ProgramMessages.h"
+#include "platform/QtText.h"
 
 namespace tb {
 
@@ -59,7 +60,7 @@ void MemoryPanel::reformat()
     for (int i = 0; i < kRows; ++i) {
         text.clear();
         bank_.formatRegister(i, text);
-        texts_[std::size_t(i)] = QString::fromUtf16(text.data(), qsizetype(text.size()));
+        texts_[std::size_t(i)] = toQString(text);
     }
     update();
 }

@@ -5,12 +5,9 @@
 
 #include "controls/DialogMessages.h"
 #include "platform/ProgramMessages.h"
+#include "platform/QtText.h"
 
 namespace tb {
-
-namespace {
-QString q(const std::u16string& t) { return QString::fromUtf16(t.data(), qsizetype(t.size())); }
-} // namespace
 
 RecentLinesView::RecentLinesView(QWidget* parent, const DisplayScale& scale)
     : ScrollingRows(parent, scale, kWidth, kHeight, kRowHeight), font_(createUiFont(12, 400, 0, false, scale.scaleShift)),
@@ -38,22 +35,22 @@ void RecentLinesView::paintRow(QPainter& painter, int index, const QRect& rect)
         painter.setBackgroundMode(Qt::OpaqueMode);
         painter.setBackground(Qt::white);
         painter.drawText(QRect(rect.left() + 9 * k, rect.top(), rect.width() - 9 * k, rect.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, q(line.text));
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, toQString(line.text));
         painter.setBackgroundMode(Qt::TransparentMode);
         break;
     }
     case TapeLine::Placeholder:
         painter.setFont(font_);
         painter.setPen(kPlaceholderColour);
-        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, q(line.text));
+        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, toQString(line.text));
         break;
     default:
         painter.setFont(font_);
         painter.setPen(Qt::black);
         painter.drawText(QRect(rect.left(), rect.top(), kValueWidth * k, rect.height()),
-                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, q(line.text));
+                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, toQString(line.text));
         painter.drawText(QRect(rect.left() + kValueWidth * k, rect.top(), kOperatorWidth * k, rect.height()),
-                         Qt::AlignCenter | Qt::TextSingleLine, q(line.operatorText));
+                         Qt::AlignCenter | Qt::TextSingleLine, toQString(line.operatorText));
         break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/QtText.h"
 #include "resources/Resources.h"
 
 namespace tb {
@@ -62,8 +63,7 @@ std::u16string_view UiTexts::text(int id) const
 
 QString UiTexts::qtext(int id) const
 {
-    const std::u16string_view t = text(id);
-    return QString::fromUtf16(t.data(), qsizetype(t.size()));
+    return toQString(text(id));
 }
 
 } // namespace tb

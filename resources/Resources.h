@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "resources/Utf8.h"
+
 namespace tb::res {
 
 // A text of the string table; empty when the id is unknown.
@@ -19,9 +21,5 @@ std::span<const std::uint8_t> raw(int id);
 
 // A gui asset (skin 257, bitmaps, sounds); defined by tb_assets only.
 std::span<const std::uint8_t> asset(int id);
-
-// Conversions at the boundary between the UTF-16 core and UTF-8 output.
-std::string toUtf8(std::u16string_view text);
-std::u16string fromUtf8(std::string_view text);
 
 } // namespace tb::res

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/QtText.h"
 #include "skin/KeyLabelTable.h"
 #include "skin/KeySpriteSheet.h"
 
@@ -16,11 +17,6 @@ constexpr qsizetype kMaxName = 99;
 QColor toColour(std::uint32_t bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-std::filesystem::path toPath(const QString& path)
-{
-    return std::filesystem::path(path.toStdU16String());
 }
 
 } // namespace

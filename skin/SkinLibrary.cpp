@@ -17,6 +17,7 @@
 
 #include "platform/Drawing.h"
 #include "platform/ProgramMessages.h"
+#include "platform/QtText.h"
 #include "platform/UiFont.h"
 #include "resources/AssetIds.h"
 #include "resources/Resources.h"
@@ -140,7 +141,7 @@ void SkinLibrary::addBuiltin()
     auto e = std::make_unique<SkinEntry>();
     e->kind = 1;
     e->skinId = 0;
-    e->name = cut(QString::fromStdU16String(std::u16string(res::text(40202))), kMaxNameLength);
+    e->name = cut(toQString(res::text(40202)), kMaxNameLength);
     e->resourceBytes = bytes;
     e->compatible = true;
     e->size = 0;

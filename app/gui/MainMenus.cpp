@@ -4,6 +4,7 @@
 
 #include "app/core/ModeList.h"
 #include "app/core/Settings.h"
+#include "platform/QtText.h"
 #include "platform/UiTexts.h"
 
 namespace tb {
@@ -14,7 +15,6 @@ constexpr int kRpnLogic = 2;
 // The menus are emptied by position, at most this many entries.
 constexpr int kMaxMenuItems = 30;
 
-QString fromU16(std::u16string_view t) { return QString::fromUtf16(t.data(), qsizetype(t.size())); }
 
 QAction* add(QMenu& menu, int command, const QString& text)
 {
@@ -130,7 +130,7 @@ void fillModeMenu(QMenu& menu, const ModeList& modes, int currentMode)
         const int mode = modes.modeAt(position);
         if (mode < 0 || mode >= ModeList::kModeCount || !modes.shown(mode))
             continue;
-        QAction* a = add(menu, command::ModeFirst + mode, fromU16(modes.name(mode)));
+        QAction* a = add(menu, command::ModeFirst + mode, toQString(modes.name(mode)));
         a->setCheckable(true);
         group->addAction(a);
     }

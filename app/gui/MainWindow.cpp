@@ -23,6 +23,7 @@
 #include "app/gui/WindowWarningSink.h"
 #include "engine/KeyCode.h"
 #include "engine/Paste.h"
+#include "platform/QtText.h"
 #include "platform/SoundEffect.h"
 #include "platform/TapAndHold.h"
 #include "platform/Timers.h"
@@ -39,9 +40,6 @@ namespace {
 constexpr int kConstantsKey = 63, kSwapKey = 87, kDataPageKey = 106;
 constexpr int kMinPressMs = 30;
 constexpr int kRpnLogic = 2;
-
-QString fromU16(std::u16string_view t) { return QString::fromUtf16(t.data(), qsizetype(t.size())); }
-std::u16string toU16(const QString& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())); }
 
 bool isMemoryKey(int code) { return code >= Key::MemoryRecall && code <= Key::MemoryStore; }
 
@@ -689,7 +687,7 @@ void MainWindow::handleProgramMessage(int message, std::intptr_t wParam, std::in
         break;
     case WarningTextMessage: {
         const std::u16string text = WindowWarningSink::take(lParam);
-        showMessage(fromU16(text), int(wParam));
+        showMessage(toQString(text), int(wParam));
         break;
     }
     case ClearTapesMessage: world.engines().clearTapes(); break;
@@ -799,7 +797,7 @@ void MainWindow::copyPanel(const DisplayPanel* panel)
 {
     if (!panel || !panel->text())
         return;
-    QApplication::clipboard()->setText(fromU16(*panel->text()));
+    QApplication::clipboard()->setText(toQString(*panel->text()));
 }
 
 void MainWindow::paste()

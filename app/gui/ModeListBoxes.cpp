@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 #include "app/core/AppState.h"
+#include "platform/QtText.h"
 #include "platform/UiTexts.h"
 #include "resources/AssetIds.h"
 
@@ -12,12 +13,11 @@ namespace tb {
 
 namespace {
 
-QString fromU16(std::u16string_view t) { return QString::fromUtf16(t.data(), qsizetype(t.size())); }
 
 void append(QStringList& out, const std::vector<std::u16string>& texts)
 {
     for (const auto& t : texts)
-        out << fromU16(t);
+        out << toQString(t);
 }
 
 struct Layout {
@@ -102,7 +102,7 @@ int ModeListBoxes::fill(int id, QStringList& entries, AppState& state) const
         } else {
             const ChoiceList& l = tip.list(id == Persons ? TipLists::Persons : id == Tax ? TipLists::Tax : TipLists::Tip);
             for (int i = 0; i < l.count(); ++i)
-                entries << fromU16(l.text(i));
+                entries << toQString(l.text(i));
             selected = l.selectedIndex();
         }
     }

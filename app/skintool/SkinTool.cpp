@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include "platform/DataFolder.h"
+#include "platform/QtText.h"
 #include "skin/SkinLibrary.h"
 #include "skin/format/SkinReader.h"
 
@@ -30,11 +31,6 @@ const char kUsage[] =
     "           when that lies in the data folder's skins folder\n"
     "  --data-dir  the program's data folder (default $XDG_DATA_HOME/tallybrook)\n"
     "Exit status: 0 done, 1 failed, 2 bad usage.\n";
-
-std::filesystem::path fsPath(const QString& path)
-{
-    return std::filesystem::path(path.toStdU16String());
-}
 
 // The same folder, symbolic links resolved; empty when it does not exist.
 QString canonicalFolder(const QString& folder)
@@ -115,7 +111,7 @@ public:
     int list()
     {
         for (const SkinRegistry::Item& item : SkinRegistry::read(folder_)) {
-            const SkinProbe p = SkinReader::probeFile(fsPath(item.path));
+            const SkinProbe p = SkinReader::probeFile(toPath(item.path));
             out_ << item.name << '\t' << item.path << '\t';
             if (p.ok)
                 out_ << p.skinId << '\t' << p.totalSize << '\t' << (p.compatible ? "compatible" : "incompatible");
@@ -131,7 +127,7 @@ public:
         const QFileInfo source(file);
         if (!source.isFile())
             return fail(QStringLiteral("cannot read '%1': no such file").arg(file));
-        const SkinProbe p = SkinReader::probeFile(fsPath(source.absoluteFilePath()));
+        const SkinProbe p = SkinReader::probeFile(toPath(source.absoluteFilePath()));
         if (!p.ok)
             return fail(QStringLiteral("'%1' is not a Tallybrook skin (unreadable, too short, or its "
                                        "recorded size does not match the file)")

@@ -1,6 +1,7 @@
 # The built-in tables: readable sources compiled by tb_tables into the binary
 # layouts the program reads (units 165, currencies 230, constants 231).
 add_executable(tb_tables ${PROJECT_SOURCE_DIR}/tools/tables/tables.cpp)
+target_link_libraries(tb_tables PRIVATE tb_utf)
 
 set(tb_tables_dir ${CMAKE_CURRENT_LIST_DIR})
 foreach(item IN ITEMS "165;units;units" "230;currencies;currencies" "231;constants;constants")

@@ -30,6 +30,7 @@
 #include "controls/MemoryPanel.h"
 #include "engine/KeyCode.h"
 #include "engine/RandomSource.h"
+#include "platform/QtText.h"
 #include "platform/UiTexts.h"
 #include "resources/AssetIds.h"
 #include "resources/Resources.h"
@@ -43,7 +44,6 @@ namespace {
 
 using test::app;
 
-QString q(const std::u16string& s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
 
 // Runs the event loop for a while (timers, posted messages).
 void pump(int ms = 0)
@@ -90,8 +90,8 @@ public:
     MainWindow& w() { return *window_; }
     AppState& state() { return *state_; }
     const SharedTexts& texts() { return state_->world().texts(); }
-    QString field(int i = 0) { return q(texts().fieldText[std::size_t(i)]); }
-    QString result() { return q(texts().resultText); }
+    QString field(int i = 0) { return toQString(texts().fieldText[std::size_t(i)]); }
+    QString result() { return toQString(texts().resultText); }
 
     void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button)
     {

@@ -8,37 +8,7 @@
 #include <map>
 #include <string>
 
-namespace {
-
-bool utf8ToUtf16(const std::string& s, std::u16string& out)
-{
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = s[i];
-        char32_t cp;
-        int extra;
-        if (c < 0x80) { cp = c; extra = 0; }
-        else if ((c >> 5) == 6) { cp = c & 0x1f; extra = 1; }
-        else if ((c >> 4) == 14) { cp = c & 0x0f; extra = 2; }
-        else if ((c >> 3) == 30) { cp = c & 0x07; extra = 3; }
-        else return false;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) >> 6) != 2)
-                return false;
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
-        }
-        i += extra + 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3ff));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-    }
-    return true;
-}
-
-} // namespace
+#include "resources/Utf8.h"
 
 int main(int argc, char** argv)
 {
@@ -79,7 +49,7 @@ int main(int argc, char** argv)
                 }
             }
             std::u16string wide;
-            if (!utf8ToUtf16(text, wide)) {
+            if (!tb::res::fromUtf8Strict(text, wide)) {
                 std::fprintf(stderr, "%s:%d: not UTF-8\n", argv[a], lineNo);
                 ++errors;
                 continue;

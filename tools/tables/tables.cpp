@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/Utf8.h"
+
 namespace {
 
 [[noreturn]] void fail(const std::string& where, const std::string& what)
@@ -386,31 +388,15 @@ std::string trim(const std::string& s)
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
+// The table layouts hold one UTF-16 unit per character, so only the basic plane.
 std::u16string utf16(const std::string& s, const std::string& where)
 {
     std::u16string out;
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        char32_t cp;
-        int len;
-        if (c < 0x80) {
-            cp = c;
-            len = 1;
-        } else if ((c >> 5) == 6) {
-            cp = c & 0x1F;
-            len = 2;
-        } else if ((c >> 4) == 14) {
-            cp = c & 0x0F;
-            len = 3;
-        } else
+    if (!tb::res::fromUtf8Strict(s, out))
+        fail(where, "not UTF-8");
+    for (char16_t c : out)
+        if (c >= 0xD800 && c < 0xE000)
             fail(where, "unsupported character");
-        if (i + len > s.size())
-            fail(where, "cut UTF-8");
-        for (int k = 1; k < len; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out += static_cast<char16_t>(cp);
-        i += len;
-    }
     return out;
 }
 
