@@ -37,7 +37,12 @@ int ScrollingRows::rowAt(int y) const
 
 QRect ScrollingRows::rowRect(int index) const
 {
-    return QRect(0, (index - scroller_.top()) * rowHeight_, rowsWidth_, rowHeight_);
+    return QRect(0, (index - scroller_.top()) * rowHeight_, paintedWidth(), rowHeight_);
+}
+
+int ScrollingRows::paintedWidth() const
+{
+    return rowsCoverBar_ && scroller_.fits() ? width() : rowsWidth_;
 }
 
 void ScrollingRows::scrollToEnd()
@@ -49,7 +54,7 @@ void ScrollingRows::scrollToEnd()
 void ScrollingRows::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(QRect(0, 0, rowsWidth_, height_), Qt::white);
+    painter.fillRect(QRect(0, 0, paintedWidth(), height_), Qt::white);
     for (int i = scroller_.top(); i < count_; ++i) {
         const QRect r = rowRect(i);
         if (r.top() >= height_)

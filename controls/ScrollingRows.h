@@ -32,10 +32,15 @@ public:
     QRect rowRect(int index) const;
     int rowHeight() const { return rowHeight_; }
     int rowsWidth() const { return rowsWidth_; }
+    // Width the rows are painted and hit in: the whole widget while the bar is hidden
+    // when the rows cover the bar's place.
+    int paintedWidth() const;
     const DisplayScale& scale() const { return scale_; }
     void scrollToEnd();
 
 protected:
+    // Rows may take the bar's place while every row fits (off by default).
+    void setRowsCoverBar(bool on) { rowsCoverBar_ = on; }
     virtual void paintRow(QPainter& painter, int index, const QRect& rect) = 0;
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -44,6 +49,7 @@ private:
     DisplayScale scale_;
     int rowsWidth_, height_, rowHeight_;
     int count_ = 0;
+    bool rowsCoverBar_ = false;
     QScrollBar* bar_;
     ListScroller scroller_;
 };
