@@ -34,10 +34,23 @@ void FullScreenDialog::setTitle(const QString& title)
     update();
 }
 
+void FullScreenDialog::placeOverOwner()
+{
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (pageSize_.isEmpty()) {
+        if (owner)
+            setGeometry(QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size()));
+        return;
+    }
+    QRect r(QPoint(0, 0), QSize(px(pageSize_.width()), px(pageSize_.height())));
+    if (owner)
+        r.moveCenter(owner->mapToGlobal(owner->rect().center()));
+    setGeometry(r);
+}
+
 int FullScreenDialog::exec()
 {
-    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
-        setGeometry(QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size()));
+    placeOverOwner();
     return QDialog::exec();
 }
 
@@ -55,12 +68,12 @@ void FullScreenDialog::paintEvent(QPaintEvent* event)
     // The title strip of every full-screen page.
     const int k = 1 << scale_.scaleShift;
     QPainter painter(this);
-    painter.fillRect(QRect(QPoint(8 * k, 0), QPoint(240 * k - 1, 23 * k - 2)), Qt::white);
+    const int right = width() - 1; // 240k on a full-screen page
+    painter.fillRect(QRect(QPoint(8 * k, 0), QPoint(right, 23 * k - 2)), Qt::white);
     painter.setFont(titleFont_);
     painter.setPen(QColor(0, 0, 156));
-    painter.drawText(QRect(QPoint(8 * k, 0), QPoint(240 * k - 1, 23 * k - 1)), Qt::AlignLeft | Qt::AlignVCenter,
-                     title_);
-    painter.fillRect(QRect(0, 24 * k + 1, 240 * k, k), Qt::black);
+    painter.drawText(QRect(QPoint(8 * k, 0), QPoint(right, 23 * k - 1)), Qt::AlignLeft | Qt::AlignVCenter, title_);
+    painter.fillRect(QRect(0, 24 * k + 1, width(), k), Qt::black);
 }
 
 } // namespace tb

@@ -1,8 +1,9 @@
 #pragma once
-// A modal page that covers the main window's screen: a title strip across the
-// top with a Done button, the page's own controls, and an empty bottom menu bar.
-// Done ends the dialog as accepted (command 1).
+// A modal page that covers the main window's screen (or, with a page size, sits
+// centred over it): a title strip across the top with a Done button, the page's
+// own controls, and a bottom menu bar. Done ends the dialog as accepted (command 1).
 #include <QDialog>
+#include <QSize>
 #include <QString>
 
 #include "platform/DisplayScale.h"
@@ -29,7 +30,11 @@ public:
     QWidget* menuBar() const { return menuBar_; }
     int px(int base) const { return scale_.px(base); }
 
-    // Runs modally over the parent's window, covering it.
+    // Base-pixel size of a page that does not cover the screen; empty: full screen.
+    void setPageSize(const QSize& base) { pageSize_ = base; }
+    // Places the dialog over the parent's window: covering it, or centred at the page size.
+    void placeOverOwner();
+    // Runs modally over the parent's window.
     int exec() override;
 
 protected:
@@ -44,6 +49,7 @@ private:
     UiFont titleFont_;
     QPushButton* done_ = nullptr;
     QWidget* menuBar_ = nullptr;
+    QSize pageSize_;
 };
 
 } // namespace tb

@@ -15,7 +15,10 @@ UiFont createUiFont(int height, int weight, int escapement, bool underline, int 
                                  QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
     font.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
     font.setPixelSize(std::max(1, height << scaleShift));
-    font.setWeight(weight >= 700 ? QFont::Bold : weight >= 600 ? QFont::DemiBold : QFont::Normal);
+    font.setWeight(weight >= 700   ? QFont::Bold
+                   : weight >= 600 ? QFont::DemiBold
+                   : weight >= 500 ? QFont::Medium
+                                   : QFont::Normal);
     font.setItalic(false);
     font.setUnderline(underline);
     font.setStrikeOut(false);

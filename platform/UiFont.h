@@ -15,7 +15,7 @@ struct UiFont {
     operator const QFont&() const { return font; }
 };
 
-// height in base pixels (shifted by scaleShift); weight 400 normal, 600 semi-bold, 700 bold.
+// height in base pixels (shifted by scaleShift); weight 400 normal, 500 medium, 600 semi-bold, 700 bold.
 UiFont createUiFont(int height, int weight, int escapement, bool underline, int scaleShift);
 
 // Draws text with its top-left at `at`, turned by the font's escapement.

@@ -44,6 +44,7 @@ enum : int {
     Summary = 23041,
     LoadDataSet = 23042,
     SaveDataSet = 23043,
+    DataPage = 24060, // the statistics keypad's key 106
     SettingsDialog = 40007,
     Recent = 40008,
     About = 40009,

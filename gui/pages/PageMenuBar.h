@@ -1,0 +1,43 @@
+#pragma once
+// A page's bottom menu bar: empty unless the page fills it with popups (a title
+// and its items), plain items and image buttons with tooltips. Every entry sends
+// its command to the page.
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <QString>
+#include <QWidget>
+
+class QHBoxLayout;
+class QMenu;
+class QToolButton;
+
+namespace tb {
+
+class PageMenuBar : public QWidget {
+    Q_OBJECT
+public:
+    using CommandSink = std::function<void(int)>;
+    using Items = std::vector<std::pair<QString, int>>; // text, command; text "-" a separator
+
+    PageMenuBar(QWidget* strip, CommandSink sink);
+
+    QMenu* addPopup(const QString& title, const Items& items);
+    QToolButton* addItem(const QString& text, int command);
+    // The themed icon `iconName`, or the tooltip as its text where the theme has none.
+    QToolButton* addImageButton(int command, const QString& iconName, const QString& tooltip);
+
+    // The entry that sends `command` (tests, enabling).
+    QToolButton* button(int command) const;
+    bool isEmpty() const { return entries_ == 0; }
+
+private:
+    QToolButton* newButton(const QString& name);
+
+    CommandSink sink_;
+    QHBoxLayout* row_;
+    int entries_ = 0;
+};
+
+} // namespace tb
