@@ -1,6 +1,8 @@
 #include "engine/NumberFunctions.h"
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace tb {
 
@@ -17,7 +19,11 @@ enum Key : int {
     kPermutations = 94, kCombinations = 95,
 };
 
-constexpr double kPi = 3.141592653589793;
+// The unit conversions in long double.
+constexpr long double kPiOver180 = 0.0174532925199432957692369076849L;
+constexpr long double kPiOver200 = 0.0157079632679489661923132169164L;
+constexpr long double k180OverPi = 57.2957795130823208767981548141L;
+constexpr long double k200OverPi = 63.661977236758134307553505349L;
 
 double productFactorial(std::int64_t n)
 {
@@ -30,17 +36,6 @@ double productFactorial(std::int64_t n)
 bool validChoice(std::int64_t n, std::int64_t k)
 {
     return n >= 0 && n <= 100 && k >= 0 && k <= 100 && k <= n;
-}
-
-// Angles where sin (sinZero) or cos (cosZero) is exactly 0 after reduction;
-// radians have none.
-bool sinZero(double v, int unit)
-{
-    return (unit == 0 && (v == 180 || v == -180)) || (unit == 2 && (v == 200 || v == -200));
-}
-bool cosZero(double v, int unit)
-{
-    return (unit == 0 && (v == 90 || v == -90)) || (unit == 2 && (v == 100 || v == -100));
 }
 
 } // namespace
@@ -81,22 +76,116 @@ double reduceAngle(double v, int angleUnit)
     return v;
 }
 
-double lanczosFactorial(double x)
+OctantAngle reduceToOctant(double v, int angleUnit)
 {
-    static constexpr double q[7] = {75122.6331530, 80916.6278952, 36308.2951477, 8687.24529705,
-                                    1168.92649479, 83.8676043424, 2.50662827511};
-    const double w = x + 1;
-    const double s = std::fabs(w);
-    double a = 0;
-    double p = 1;
-    for (int i = 0; i < 7; ++i) {
-        a += q[i] * std::pow(s, i);
-        p *= s + i;
+    // Every step is exact: fmod always is, and the subtractions below take
+    // numbers within a factor of two of each other.
+    const double quarter = angleUnit == 2 ? 100.0 : 90.0;
+    OctantAngle a;
+    a.negative = std::signbit(v);
+    double r = std::fmod(std::fabs(v), 4 * quarter);
+    a.quadrant = 0;
+    for (int q = 3; q >= 1; --q) {
+        if (r >= q * quarter) {
+            r -= q * quarter;
+            a.quadrant = q;
+            break;
+        }
     }
-    const double g = (a / p) * std::pow(s + 5.5, s + 0.5) * std::pow(std::exp(1.0), -(s + 5.5));
-    if (w >= 0)
-        return g;
-    return -kPi / (s * std::sin(kPi * s) * g);
+    a.complement = r > quarter / 2;
+    a.t = a.complement ? quarter - r : r;
+    return a;
+}
+
+namespace {
+
+// The sine and cosine of an angle of the first octant of its unit, reduced
+// exactly; long double keeps the conversion to radians below a rounding of
+// the result.
+struct SinCos {
+    long double sin, cos;
+};
+
+SinCos octantSinCos(const OctantAngle& a, int angleUnit)
+{
+    const long double toRad = angleUnit == 2 ? kPiOver200 : kPiOver180;
+    const long double y = static_cast<long double>(a.t) * toRad;
+    long double s = std::sin(y), c = std::cos(y);
+    if (a.complement)
+        std::swap(s, c);
+    // sin and cos of quadrant q plus the angle.
+    switch (a.quadrant) {
+    case 1: return {c, -s};
+    case 2: return {-s, -c};
+    case 3: return {-c, s};
+    default: return {s, c};
+    }
+}
+
+} // namespace
+
+double sinOf(double v, int angleUnit)
+{
+    if (angleUnit == 1)
+        return std::sin(v); // the library reduces radians exactly
+    if (!std::isfinite(v))
+        return std::numeric_limits<double>::quiet_NaN();
+    const OctantAngle a = reduceToOctant(v, angleUnit);
+    const double s = static_cast<double>(octantSinCos(a, angleUnit).sin);
+    return (a.negative ? -s : s) + 0.0; // no negative zero
+}
+
+double cosOf(double v, int angleUnit)
+{
+    if (angleUnit == 1)
+        return std::cos(v);
+    if (!std::isfinite(v))
+        return std::numeric_limits<double>::quiet_NaN();
+    return static_cast<double>(octantSinCos(reduceToOctant(v, angleUnit), angleUnit).cos) + 0.0;
+}
+
+std::optional<double> tanOf(double v, int angleUnit)
+{
+    if (angleUnit == 1)
+        return std::tan(v);
+    if (!std::isfinite(v))
+        return std::numeric_limits<double>::quiet_NaN();
+    const OctantAngle a = reduceToOctant(v, angleUnit);
+    // tan of quadrant q plus r is tan r for even q and -1 / tan r for odd q;
+    // the complement turns tan into 1 / tan once more.
+    const bool inverted = (a.quadrant % 2 == 1) != a.complement;
+    const long double toRad = angleUnit == 2 ? kPiOver200 : kPiOver180;
+    const long double t = std::tan(static_cast<long double>(a.t) * toRad);
+    if (inverted && t == 0)
+        return std::nullopt; // an odd multiple of the quarter circle
+    long double r = inverted ? 1 / t : t;
+    if (a.quadrant % 2 == 1)
+        r = -r;
+    const double d = static_cast<double>(r);
+    return (a.negative ? -d : d) + 0.0;
+}
+
+double inverseTrig(int keyCode, double v, int angleUnit)
+{
+    if (angleUnit == 1) {
+        switch (keyCode) {
+        case kArcSin: return std::asin(v);
+        case kArcCos: return std::acos(v);
+        default: return std::atan(v);
+        }
+    }
+    // In long double, so that the conversion adds no rounding of its own:
+    // aSin 1 is 90 degrees exactly.
+    const long double l = v;
+    const long double r = keyCode == kArcSin ? std::asin(l) : keyCode == kArcCos ? std::acos(l) : std::atan(l);
+    return static_cast<double>(r * (angleUnit == 2 ? k200OverPi : k180OverPi));
+}
+
+double gammaFactorial(double x)
+{
+    // The library's long double gamma carries eleven bits more than a double,
+    // so the rounded result is within an ulp; the double tgamma is not.
+    return static_cast<double>(std::tgamma(static_cast<long double>(x) + 1));
 }
 
 bool permutations(std::int64_t n, std::int64_t k, double& result)
@@ -200,7 +289,7 @@ bool applyUnaryFunction(DisplayNumber& x, int keyCode, int unit)
         x.setDouble(std::log(v));
         return true;
     case kPowerOfE:
-        x.setDouble(std::pow(std::exp(1.0), v));
+        x.setDouble(std::exp(v)); // pow(e, v) would scale the error of e by v
         return true;
     case kIntegerPart:
         x = n;
@@ -210,35 +299,27 @@ bool applyUnaryFunction(DisplayNumber& x, int keyCode, int unit)
         x = n;
         x.fractionalPart();
         return true;
-    case kSin: {
-        const double r = reduceAngle(v, unit);
-        x.setDouble(sinZero(r, unit) ? 0.0 : std::sin(toRadians(r, unit)));
+    case kSin:
+        x.setDouble(sinOf(v, unit));
         return true;
-    }
-    case kCos: {
-        const double r = reduceAngle(v, unit);
-        x.setDouble(cosZero(r, unit) ? 0.0 : std::cos(toRadians(r, unit)));
+    case kCos:
+        x.setDouble(cosOf(v, unit));
         return true;
-    }
     case kTan: {
-        const double r = reduceAngle(v, unit);
-        if (cosZero(r, unit))
+        const std::optional<double> t = tanOf(v, unit);
+        if (!t)
             return false;
-        x.setDouble(sinZero(r, unit) ? 0.0 : std::tan(toRadians(r, unit)));
+        x.setDouble(*t);
         return true;
     }
     case kArcSin:
-        if (v < -1 || v > 1)
-            return false;
-        x.setDouble(fromRadians(std::asin(v), unit));
-        return true;
     case kArcCos:
         if (v < -1 || v > 1)
             return false;
-        x.setDouble(fromRadians(std::acos(v), unit));
+        x.setDouble(inverseTrig(keyCode, v, unit));
         return true;
     case kArcTan:
-        x.setDouble(fromRadians(std::atan(v), unit));
+        x.setDouble(inverseTrig(keyCode, v, unit));
         return true;
     case kSinh:
         x.setDouble(std::sinh(v));
@@ -249,14 +330,16 @@ bool applyUnaryFunction(DisplayNumber& x, int keyCode, int unit)
     case kTanh:
         x.setDouble(std::tanh(v));
         return true;
+    // The library's inverses keep the digits that the logarithm formulas
+    // cancel (aSinh of -1e5) or lose to overflow (aSinh of -1e8 squared).
     case kArcSinh:
-        x.setDouble(std::log(std::sqrt(v * v + 1) + v));
+        x.setDouble(std::asinh(v));
         return true;
     case kArcCosh:
-        x.setDouble(std::log(std::sqrt(v + 1) * std::sqrt(v - 1) + v));
+        x.setDouble(std::acosh(v));
         return true;
     case kArcTanh:
-        x.setDouble((std::log(v + 1) - std::log(1 - v)) * 0.5);
+        x.setDouble(std::atanh(v));
         return true;
     case kDegreesToDms:
         x = n;

@@ -5,6 +5,7 @@
 #include "engine/DisplayNumber.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace tb {
 
@@ -25,8 +26,28 @@ double fromRadians(double r, int angleUnit);
 // fmod by the full circle, then into (-F/2, F/2].
 double reduceAngle(double v, int angleUnit);
 
-// Gamma(x + 1) by the Lanczos form, with the reflection formula below zero.
-double lanczosFactorial(double x);
+// An angle in degrees or grads brought exactly to the first octant: |v| is
+// quadrant x quarter circle plus t, or plus (quarter - t) when complement.
+struct OctantAngle {
+    double t = 0;
+    int quadrant = 0;
+    bool complement = false;
+    bool negative = false;
+};
+OctantAngle reduceToOctant(double v, int angleUnit);
+
+// The trigonometric functions in an angle unit. Degrees and grads are reduced
+// exactly in their own unit, so the special angles give exact zeros; tan has
+// no value (nothing) at the odd multiples of the quarter circle.
+double sinOf(double v, int angleUnit);
+double cosOf(double v, int angleUnit);
+std::optional<double> tanOf(double v, int angleUnit);
+// aSin, aCos or aTan (by key code) of v, in the angle unit.
+double inverseTrig(int keyCode, double v, int angleUnit);
+
+// Gamma(x + 1), for the factorial of fractions.
+double gammaFactorial(double x);
+inline double lanczosFactorial(double x) { return gammaFactorial(x); }
 
 // n! / (n - k)! and n! / (k! (n - k)!); false unless 0 <= k <= n <= 100.
 bool permutations(std::int64_t n, std::int64_t k, double& result);

@@ -221,4 +221,87 @@ TEST(NumberFunctionsTest, AngleReduction)
     EXPECT_EQ(tb::reduceAngle(-270, Deg), -270); // only the upper half wraps
     EXPECT_EQ(tb::reduceAngle(300, Grad), -100);
     EXPECT_DOUBLE_EQ(tb::fromRadians(tb::toRadians(30, Grad), Deg), 27);
+
+    // The octant reduction is exact however large the angle: 3,600,000.001
+    // degrees is 0.001 degrees (and what the double holds beyond it).
+    struct Case {
+        double v;
+        int unit;
+        double t;
+        int quadrant;
+        bool complement, negative;
+    };
+    const Case cases[] = {
+        {89.999, Deg, 90 - 89.999, 0, true, false},
+        {-270, Deg, 0, 3, false, true},
+        {3600000.001, Deg, 3600000.001 - 3600000, 0, false, false},
+        {350, Grad, 50, 3, false, false},
+        {-130, Grad, 30, 1, false, true},
+        {224, Deg, 44, 2, false, false},
+        {226, Deg, 44, 2, true, false},
+    };
+    for (const Case& c : cases) {
+        const tb::OctantAngle a = tb::reduceToOctant(c.v, c.unit);
+        EXPECT_EQ(a.t, c.t) << c.v;
+        EXPECT_EQ(a.quadrant, c.quadrant) << c.v;
+        EXPECT_EQ(a.complement, c.complement) << c.v;
+        EXPECT_EQ(a.negative, c.negative) << c.v;
+    }
+    for (double v : {1e300, 123456789.123, 1e17 + 3}) {
+        const tb::OctantAngle a = tb::reduceToOctant(v, Deg);
+        const double r = a.quadrant * 90 + (a.complement ? 90 - a.t : a.t);
+        EXPECT_EQ(r, std::fmod(v, 360.0)) << v;
+        EXPECT_LE(a.t, 45);
+    }
+}
+
+TEST(NumberFunctionsTest, SpecialAnglesOfEveryQuadrantAreExact)
+{
+    // Every multiple of the quarter circle, of either sign and far out, gives
+    // exact zeros and ones; tan fails where cos is zero.
+    for (int unit : {Deg, Grad}) {
+        const double quarter = unit == Deg ? 90 : 100;
+        for (int k = -9; k <= 9; ++k) {
+            for (double turns : {0.0, 1e6, -1e9}) {
+                const double v = k * quarter + turns * 4 * quarter;
+                const int q = ((k % 4) + 4) % 4;
+                const double s[4] = {0, 1, 0, -1}, c[4] = {1, 0, -1, 0};
+                EXPECT_EQ(unary(Sin, v, unit), s[q]) << v << " unit " << unit;
+                EXPECT_EQ(unary(Cos, v, unit), c[q]) << v << " unit " << unit;
+                if (q % 2 == 1)
+                    EXPECT_FALSE(unary(Tan, v, unit).has_value()) << v;
+                else
+                    EXPECT_EQ(unary(Tan, v, unit), 0.0) << v;
+            }
+        }
+        // Exact zeros are positive: no "-0" on the read-out.
+        EXPECT_FALSE(std::signbit(*unary(Sin, -2 * quarter, unit)));
+    }
+    EXPECT_EQ(unary(Sin, 30, Deg), 0.5);
+    EXPECT_EQ(unary(Cos, -60, Deg), 0.5);
+    EXPECT_EQ(unary(Tan, 225, Deg), 1.0);
+    EXPECT_EQ(unary(Tan, -50, Grad), -1.0);
+    EXPECT_EQ(unary(ArcCos, -1, Deg), 180.0);
+    EXPECT_EQ(unary(ArcTan, 1, Grad), 50.0);
+}
+
+TEST(NumberFunctionsTest, InverseHyperbolicsAndGammaKeepTheLastDigit)
+{
+    // The logarithm formulas cancel (aSinh of -1e5), overflow (aSinh of -1e8
+    // squared) or round (aTanh of 1e-10); the Lanczos sum loses the last digit
+    // of 2.5!. Expected: the doubles nearest the true values.
+    EXPECT_EQ(unary(ArcSinh, -1e5), -12.206072645555174);
+    EXPECT_EQ(unary(ArcSinh, -1e8), -19.11382792451231);
+    EXPECT_EQ(unary(ArcTanh, 1e-10), 1e-10);
+    EXPECT_EQ(unary(ArcCosh, 1e10), 23.7189981105004);
+    EXPECT_EQ(unary(Factorial, 2.5), 3.3233509704478426);
+    EXPECT_EQ(unary(Factorial, 10.5), 11899423.083962249);
+    EXPECT_EQ(unary(Factorial, -0.5), 1.772453850905516);
+    EXPECT_EQ(unary(Factorial, -2.5), 2.363271801207355);
+    // The domains stay: outside them the value is not finite, no engine error.
+    for (auto [key, v] : {std::pair{ArcCosh, 0.5}, {ArcTanh, 1.0}, {ArcTanh, -2.0}}) {
+        const auto r = unary(key, v);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_FALSE(std::isfinite(*r)) << key << " of " << v;
+    }
 }
