@@ -1,6 +1,6 @@
 #include "modes/CurrencyTable.h"
 
-#include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
 #include "engine/ByteStream.h"
 #include "engine/DisplayNumber.h"
 #include "engine/NumberParser.h"
@@ -72,8 +72,11 @@ void CurrencyTable::create() { create(res::raw(kResourceId)); }
 void CurrencyTable::create(std::span<const std::uint8_t> builtIn)
 {
     destroy();
+    stateLoad_ = StateFileLoad::Missing;
     if (!statePath_.empty()) {
-        if (auto bytes = readFile(statePath_, kFileBufferSize); bytes && applyFileBytes(*bytes))
+        stateLoad_ = loadStateFile(statePath_, kFileBufferSize,
+                                   [this](std::span<const std::uint8_t> bytes) { return applyFileBytes(bytes); });
+        if (stateLoad_ == StateFileLoad::Read)
             return;
     }
     loadBuiltIn(builtIn);
@@ -176,7 +179,7 @@ std::vector<std::uint8_t> CurrencyTable::fileBytes() const
 
 void CurrencyTable::save() const
 {
-    if (statePath_.empty() || records_.empty())
+    if (statePath_.empty() || records_.empty() || readOnly_ || stateLoad_ == StateFileLoad::LeftAlone)
         return;
     writeFileAtomically(statePath_, fileBytes());
 }

@@ -3,6 +3,7 @@
 // dollar, from the built-in table (raw resource 230) or the user's
 // "currency.dat", with the sort order, the visible list and the from/to
 // selection. It exists only while the currency converter is the current mode.
+#include "engine/FileIo.h"
 #include "engine/NumberSettings.h"
 
 #include <cstddef>
@@ -60,6 +61,11 @@ public:
     void create(std::span<const std::uint8_t> builtIn);
     void save() const; // failures are silent
     void destroy();
+    // How "currency.dat" was read by the last create: one that is there but
+    // cannot be read is never written; a damaged one is kept as "currency.dat.damaged".
+    StateFileLoad stateLoad() const { return stateLoad_; }
+    // The file is read but never written (a run that may not save).
+    void setReadOnly() { readOnly_ = true; }
 
     // The file image and its reader (false: not a table file, nothing changed).
     std::vector<std::uint8_t> fileBytes() const;
@@ -149,6 +155,8 @@ private:
     void followSelection();
 
     std::string statePath_;
+    StateFileLoad stateLoad_ = StateFileLoad::Missing;
+    bool readOnly_ = false;
     std::vector<CurrencyRecord> records_;
     std::uint16_t nextId_ = 0;
     std::int32_t sortKey_ = BySymbol;

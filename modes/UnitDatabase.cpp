@@ -1,6 +1,6 @@
 #include "modes/UnitDatabase.h"
 
-#include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
 #include "engine/ByteStream.h"
 #include "resources/Resources.h"
 
@@ -120,13 +120,15 @@ void UnitDatabase::create(std::span<const std::uint8_t> table)
         c.toUnit = 1;
         placeUnits(c);
     }
-    bool taken = false;
-    if (!statePath_.empty() && !categories_.empty()) {
-        if (auto bytes = readFile(statePath_, stateSize()))
-            taken = applyStateBytes(*bytes);
-    }
+    stateLoad_ = StateFileLoad::Missing;
+    if (!statePath_.empty() && !categories_.empty())
+        stateLoad_ = loadStateFile(statePath_, kStateReadLimit,
+                                   [this](std::span<const std::uint8_t> bytes) {
+                                       // Bytes after the state are not looked at.
+                                       return applyStateBytes(bytes.first(std::min(bytes.size(), stateSize())));
+                                   });
     placeCategory();
-    if (!taken)
+    if (stateLoad_ == StateFileLoad::Missing || stateLoad_ == StateFileLoad::Damaged)
         save();
 }
 
@@ -190,7 +192,7 @@ bool UnitDatabase::applyStateBytes(std::span<const std::uint8_t> bytes)
 
 void UnitDatabase::save() const
 {
-    if (statePath_.empty() || categories_.empty())
+    if (statePath_.empty() || categories_.empty() || readOnly_ || stateLoad_ == StateFileLoad::LeftAlone)
         return;
     writeFileAtomically(statePath_, stateBytes());
 }

@@ -4,6 +4,8 @@
 // and the selected category and from/to units, kept in "units_set.dat".
 // The database exists only while the unit converter is the current mode.
 #include <cstddef>
+
+#include "engine/FileIo.h"
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -39,6 +41,8 @@ public:
     static constexpr int kResourceId = 165;
     static constexpr std::size_t kStateFileSize = 1722; // for the built-in table
     static constexpr const char* kStateFileName = "units_set.dat";
+    // Far above any table's state; a larger file is left alone.
+    static constexpr std::size_t kStateReadLimit = 1u << 20;
     static constexpr int kEmptyListTextId = 40071;
     static constexpr std::u16string_view kTemperatureName = u"Temperature";
 
@@ -47,13 +51,19 @@ public:
     explicit UnitDatabase(std::string statePath = {});
 
     // Builds the database from the built-in table (or `table`) and the state
-    // file; a missing or short state file gives the defaults and is rewritten.
+    // file; a missing or damaged state file gives the defaults and is rewritten
+    // (a damaged one kept first as "units_set.dat.damaged"); one that is there
+    // but cannot be read gives the defaults and is never written.
     void create();
     void create(std::span<const std::uint8_t> table);
     // Writes the state file; failures are silent. Nothing is written while the
     // table is empty, so a missing table never clobbers the user's choices.
     void save() const;
     void destroy();
+    // How the state file was read by the last create.
+    StateFileLoad stateLoad() const { return stateLoad_; }
+    // The state file is read but never written (a run that may not save).
+    void setReadOnly() { readOnly_ = true; }
 
     // A factor record (mantissa x 10^exponent) as the nearest double.
     static double recordValue(std::int64_t mantissa, std::int16_t exponent);
@@ -115,6 +125,8 @@ private:
     UnitCategory* current();
 
     std::string statePath_;
+    StateFileLoad stateLoad_ = StateFileLoad::Missing;
+    bool readOnly_ = false;
     std::vector<UnitCategory> categories_;
     std::int32_t currentCategory_ = -1;
     std::int32_t currentCategoryPosition_ = -1;

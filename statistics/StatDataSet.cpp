@@ -1,6 +1,6 @@
 #include "statistics/StatDataSet.h"
 
-#include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
 #include "engine/DisplayNumber.h"
 #include "resources/Resources.h"
 
@@ -508,10 +508,10 @@ bool StatDataSet::saveFile(const std::string& path) const
 
 bool StatDataSet::loadFile(const std::string& path)
 {
-    const auto bytes = readFile(path, kFileReadLimit);
-    if (!bytes)
+    const FileRead file = readFileHead(path, kFileReadLimit);
+    if (!file.ok())
         return false;
-    loadBytes(*bytes);
+    loadBytes(file.bytes);
     return true;
 }
 

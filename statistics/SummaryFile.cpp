@@ -1,6 +1,6 @@
 #include "statistics/SummaryFile.h"
 
-#include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
 #include "engine/ByteStream.h"
 
 namespace tb {

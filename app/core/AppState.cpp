@@ -2,6 +2,8 @@
 
 #include "statistics/SummaryFile.h"
 
+#include "resources/Resources.h"
+
 namespace tb {
 
 namespace {
@@ -83,21 +85,34 @@ std::vector<StateBlock> AppState::blocks()
 bool AppState::load()
 {
     const auto all = blocks();
-    bool read = false;
+    settingsLoad_ = StateFileLoad::Missing;
     if (paths_.settings.empty())
         SettingsFile::setDefaults(settings_, all);
     else
-        read = SettingsFile::load(paths_.settings, settings_, all);
+        settingsLoad_ = SettingsFile::load(paths_.settings, settings_, all, savingAllowed_);
+    reportLeftAlone(settingsLoad_, paths_.settings, settingsReported_);
     world_->reloadSettings();
     tipLists_.applyTo(*tipMode_);
     world_->loadFieldValues();
-    return read;
+    return settingsLoad_ == StateFileLoad::Read;
+}
+
+void AppState::reportLeftAlone(StateFileLoad outcome, const std::string& path, bool& reported)
+{
+    if (outcome != StateFileLoad::LeftAlone || reported)
+        return;
+    reported = true;
+    std::u16string text(res::text(kUnreadableFileTextId));
+    const auto at = text.find(u"%s");
+    if (at != std::u16string::npos)
+        text.replace(at, 2, res::fromUtf8(path));
+    world_->warnings().post(text, MessageKind::Information);
 }
 
 void AppState::save()
 {
     world_->captureState();
-    if (!paths_.settings.empty())
+    if (savingAllowed_ && settingsLoad_ != StateFileLoad::LeftAlone && !paths_.settings.empty())
         SettingsFile::save(paths_.settings, settings_, blocks());
 }
 
@@ -120,13 +135,14 @@ void AppState::enterModeWork(int mode)
 {
     switch (mode) {
     case 3:
-        units_ = std::make_unique<UnitDatabase>(paths_.units);
-        units_->create();
-        placeConversion();
+        makeUnitDatabase();
         break;
     case 4:
         currencies_ = std::make_unique<CurrencyTable>(paths_.currency);
+        if (!savingAllowed_)
+            currencies_->setReadOnly();
         currencies_->create();
+        reportLeftAlone(currencies_->stateLoad(), paths_.currency, currencyReported_);
         currencyMode_->useTable(*currencies_);
         break;
     case 5: loanMode_->recalculate(); break;
@@ -173,8 +189,16 @@ void AppState::rebuildUnitDatabase()
     if (!units_)
         return;
     units_->destroy();
+    makeUnitDatabase();
+}
+
+void AppState::makeUnitDatabase()
+{
     units_ = std::make_unique<UnitDatabase>(paths_.units);
+    if (!savingAllowed_)
+        units_->setReadOnly();
     units_->create();
+    reportLeftAlone(units_->stateLoad(), paths_.units, unitsReported_);
     placeConversion();
 }
 

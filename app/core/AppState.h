@@ -62,9 +62,19 @@ public:
     // lists, constants, statistics data, mode list). A missing or foreign file
     // gives every default and is written at once. True when a file was read.
     // Afterwards the fields hold the mode objects' values; no mode is entered.
+    // A "set.dat" that is there but cannot be read is left alone: the defaults
+    // stand, the file is never written in this run, and a message says so.
     bool load();
     // Writes "set.dat" with what the engines changed taken back first.
     void save();
+    // A run that may not write its data folder (another holds it, or it cannot
+    // be locked): every file is read as usual, none is ever written. Set before load.
+    void setSavingAllowed(bool allowed) { savingAllowed_ = allowed; }
+    bool savingAllowed() const { return savingAllowed_; }
+    // How "set.dat" was read.
+    StateFileLoad settingsLoad() const { return settingsLoad_; }
+    // Message ids.
+    static constexpr int kUnreadableFileTextId = 42300;
     // Window destruction: save "set.dat", then leave the current mode.
     void shutdown();
 
@@ -137,6 +147,9 @@ public:
 
 private:
     void enterModeWork(int mode);
+    void makeUnitDatabase();
+    // Says once per file that it is there but cannot be read, and is left alone.
+    void reportLeftAlone(StateFileLoad outcome, const std::string& path, bool& reported);
 
     StateFilePaths paths_;
     Settings settings_;
@@ -152,6 +165,9 @@ private:
     std::unique_ptr<UnitDatabase> units_;
     std::unique_ptr<CurrencyTable> currencies_;
     int enteredMode_ = -1;
+    bool savingAllowed_ = true;
+    StateFileLoad settingsLoad_ = StateFileLoad::Missing;
+    bool settingsReported_ = false, unitsReported_ = false, currencyReported_ = false;
 };
 
 } // namespace tb

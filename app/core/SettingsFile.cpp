@@ -1,6 +1,6 @@
 #include "app/core/SettingsFile.h"
 
-#include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
 
 #include <array>
 
@@ -147,23 +147,28 @@ void SettingsFile::setDefaults(Settings& s, const std::vector<StateBlock>& block
             b.load(none);
 }
 
-bool SettingsFile::load(const std::string& path, Settings& s, const std::vector<StateBlock>& blocks)
+StateFileLoad SettingsFile::load(const std::string& path, Settings& s, const std::vector<StateBlock>& blocks,
+                                 bool mayWrite)
 {
-    if (auto bytes = readFile(path, kMaxImageSize)) {
-        scramble(*bytes);
-        if (readImage(*bytes, s, blocks))
-            return true;
-    }
+    const StateFileLoad outcome = loadStateFile(path, kMaxImageSize, [&](std::span<const std::uint8_t> bytes) {
+        std::vector<std::uint8_t> image(bytes.begin(), bytes.end());
+        scramble(image);
+        return readImage(image, s, blocks);
+    });
+    if (outcome == StateFileLoad::Read)
+        return outcome;
     setDefaults(s, blocks);
-    save(path, s, blocks);
-    return false;
+    // A file that is there but cannot be read stays as it is, for the user to mend.
+    if (mayWrite && outcome != StateFileLoad::LeftAlone)
+        save(path, s, blocks);
+    return outcome;
 }
 
-void SettingsFile::save(const std::string& path, const Settings& s, const std::vector<StateBlock>& blocks)
+bool SettingsFile::save(const std::string& path, const Settings& s, const std::vector<StateBlock>& blocks)
 {
     std::vector<std::uint8_t> img = buildImage(s, blocks);
     scramble(img);
-    writeFileAtomically(path, img);
+    return writeFileAtomically(path, img);
 }
 
 } // namespace tb

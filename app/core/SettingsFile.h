@@ -4,6 +4,7 @@
 // statistics data, mode list), each beginning with its tag.
 #include "app/core/Settings.h"
 #include "engine/ByteStream.h"
+#include "engine/FileIo.h"
 
 #include <cstdint>
 #include <functional>
@@ -43,10 +44,13 @@ public:
     static void setDefaults(Settings& s, const std::vector<StateBlock>& blocks);
 
     // Start-up: reads `path`; a missing or foreign file gives the defaults and
-    // is written at once. Returns true when a valid file was read.
-    static bool load(const std::string& path, Settings& s, const std::vector<StateBlock>& blocks);
-    // Writes `path` whole, replacing the old file; failures are silent.
-    static void save(const std::string& path, const Settings& s, const std::vector<StateBlock>& blocks);
+    // is written at once (a foreign one kept first as "set.dat.damaged"); one
+    // that exists but cannot be read gives the defaults and is left alone.
+    // Nothing is written when `mayWrite` is false.
+    static StateFileLoad load(const std::string& path, Settings& s, const std::vector<StateBlock>& blocks,
+                              bool mayWrite = true);
+    // Writes `path` whole, replacing the old file; false when that failed.
+    static bool save(const std::string& path, const Settings& s, const std::vector<StateBlock>& blocks);
 };
 
 } // namespace tb

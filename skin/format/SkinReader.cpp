@@ -2,11 +2,12 @@
 
 #include <csetjmp>
 #include <cstring>
-#include <fstream>
+#include <utility>
 
 #include <png.h>
 
 #include "engine/ByteStream.h"
+#include "engine/FileIo.h"
 
 namespace tb {
 
@@ -209,16 +210,10 @@ std::array<std::uint8_t, skinfmt::kHeaderSize> SkinHeader::serialise() const
 
 bool SkinReader::readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    FileRead file = readWholeFile(path.string(), kMaxFileSize);
+    if (!file.ok())
         return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFileSize)
-        return false;
-    in.seekg(0);
-    out.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size))
-        return false;
+    out = std::move(file.bytes);
     return true;
 }
 
@@ -237,17 +232,11 @@ SkinProbe SkinReader::probeHeader(std::span<const std::uint8_t> firstBytes, std:
 
 SkinProbe SkinReader::probeFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    // Regular files only: a device or FIFO named in the registry is no skin.
+    const FileRead head = readFileHead(path.string(), skinfmt::kHeaderSize);
+    if (!head.ok())
         return {};
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return {};
-    in.seekg(0);
-    std::array<std::uint8_t, skinfmt::kHeaderSize> head{};
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
-    const auto got = static_cast<std::size_t>(in.gcount());
-    return probeHeader(std::span<const std::uint8_t>(head.data(), got), static_cast<std::uint64_t>(size));
+    return probeHeader(head.bytes, head.fileSize);
 }
 
 std::optional<DibImage> SkinReader::decodePngImage(std::span<const std::uint8_t> bytes, std::uint32_t offset)

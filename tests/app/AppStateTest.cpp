@@ -9,9 +9,12 @@
 #include <fstream>
 #include <numeric>
 
-#include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
 #include "engine/KeyCode.h"
+#include "tests/engine/ChildProcess.h"
 #include "tests/engine/ScratchFolderTest.h"
+
+#include <sys/stat.h>
 
 using namespace tb;
 namespace fs = std::filesystem;
@@ -20,6 +23,11 @@ namespace {
 
 struct FixedRandom final : RandomSource {
     std::uint32_t next32() override { return 0; }
+};
+
+struct CountingSink final : WarningSink {
+    std::vector<std::u16string> texts;
+    void post(std::u16string_view text, MessageKind) override { texts.emplace_back(text); }
 };
 
 class AppStateFiles : public test::ScratchFolderTest {
@@ -188,7 +196,7 @@ TEST_F(AppStateFiles, MissingOrEmptyFileGivesDefaultsAndIsWrittenAtOnce)
             std::ofstream(file("set.dat"), std::ios::binary);
         auto s = open();
         EXPECT_EQ(image(*s), defaults);
-        auto bytes = readFile(file("set.dat"));
+        auto bytes = test::fileBytes(file("set.dat"));
         ASSERT_TRUE(bytes);
         SettingsFile::scramble(*bytes);
         EXPECT_EQ(*bytes, defaults);
@@ -318,6 +326,76 @@ TEST_F(AppStateFiles, WithoutAFolderNothingIsWritten)
     s.switchMode(4);
     s.shutdown();
     EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// Runs the program's whole life on the folder: start, a change in every file's
+// owner, the two converter modes, the end. Returns how many messages it gave.
+int liveOnce(const std::string& folder)
+{
+    CountingSink messages;
+    FixedRandom random;
+    AppState state(folder, messages, random);
+    state.load();
+    state.keypadKey(Key::Digit4);
+    state.keypadKey(Key::MemoryStore);
+    state.enterMode(3);
+    state.enterMode(4);
+    state.enterMode(3);
+    state.shutdown();
+    return int(messages.texts.size());
+}
+
+// A state file that is there but cannot be read (no permission, a FIFO, a
+// folder) is never replaced by defaults, and each is reported once.
+TEST_F(AppStateFiles, UnreadableFilesAreLeftAloneAndReportedOnce)
+{
+    const std::vector<std::uint8_t> mine{0xAF, 1, 2, 3};
+    const char* names[] = {"set.dat", "units_set.dat", "currency.dat"};
+    ::chmod(dir.c_str(), 0777);
+    for (const char* name : names) {
+        ASSERT_TRUE(writeFileAtomically(file(name), mine));
+        ::chmod(file(name).c_str(), 0);
+    }
+    // As an ordinary user (root reads everything): the folder is writable, so a
+    // save would replace the files.
+    EXPECT_EQ(test::runInChild([&] { return liveOnce(dir); }, 20, true), 3);
+    for (const char* name : names) {
+        ::chmod(file(name).c_str(), 0600);
+        EXPECT_EQ(test::fileBytes(file(name)), mine) << name;
+        EXPECT_FALSE(fs::exists(file(name) + std::string(".damaged")));
+    }
+
+    for (const char* name : names) {
+        fs::remove(file(name));
+        ASSERT_EQ(::mkfifo(file(name).c_str(), 0600), 0);
+    }
+    EXPECT_EQ(test::runInChild([&] { return liveOnce(dir); }, 20), 3) << "-1: a FIFO hung the start";
+    for (const char* name : names)
+        EXPECT_TRUE(fs::is_fifo(file(name))) << name;
+}
+
+// A file that reads but is not valid gets the defaults, after its bytes are
+// kept beside it; the user's choice of permissions stays.
+TEST_F(AppStateFiles, DamagedFilesAreKeptBesideThem)
+{
+    const std::vector<std::uint8_t> damaged{'n', 'o', 't', ' ', 'o', 'u', 'r', 's'};
+    for (const char* name : {"set.dat", "units_set.dat", "currency.dat"}) {
+        ASSERT_TRUE(writeFileAtomically(file(name), damaged));
+        ::chmod(file(name).c_str(), 0600);
+    }
+    EXPECT_EQ(liveOnce(dir), 0);
+    for (const char* name : {"set.dat", "units_set.dat", "currency.dat"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(test::fileBytes(file(name) + ".damaged"), damaged);
+        const auto now = test::fileBytes(file(name));
+        ASSERT_TRUE(now);
+        EXPECT_NE(*now, damaged);
+        struct stat st {};
+        ::stat(file(name).c_str(), &st);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    auto again = open();
+    EXPECT_EQ(again->settingsLoad(), StateFileLoad::Read);
 }
 
 } // namespace

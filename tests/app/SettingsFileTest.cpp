@@ -148,7 +148,7 @@ TEST(SettingsFile, ForeignOrMissingFileGivesDefaultsAndIsRewritten)
     TaggedByte a{0xFF, 9};
     Settings s;
     s.precision = 3;
-    EXPECT_FALSE(SettingsFile::load(path, s, {a.block()}));
+    EXPECT_EQ(SettingsFile::load(path, s, {a.block()}), StateFileLoad::Damaged);
     EXPECT_EQ(s.precision, 12);
     EXPECT_EQ(a.value, 7);
 
@@ -157,13 +157,13 @@ TEST(SettingsFile, ForeignOrMissingFileGivesDefaultsAndIsRewritten)
     SettingsFile::save(path, s, {a.block()});
     Settings back;
     a.value = 0;
-    EXPECT_TRUE(SettingsFile::load(path, back, {a.block()}));
+    EXPECT_EQ(SettingsFile::load(path, back, {a.block()}), StateFileLoad::Read);
     EXPECT_EQ(back.precision, 4);
     EXPECT_EQ(a.value, 5);
 
     // An empty file is as good as none.
     std::ofstream(path, std::ios::binary | std::ios::trunc).close();
-    EXPECT_FALSE(SettingsFile::load(path, back, {a.block()}));
+    EXPECT_EQ(SettingsFile::load(path, back, {a.block()}), StateFileLoad::Damaged);
     std::filesystem::remove_all(dir);
 }
 

@@ -3,12 +3,24 @@
 // removed with whatever the test left in it.
 #include <gtest/gtest.h>
 
+#include "engine/FileIo.h"
+
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
 namespace tb::test {
+
+// The bytes of a file, nothing when it cannot be read whole.
+inline std::optional<std::vector<std::uint8_t>> fileBytes(const std::string& path)
+{
+    FileRead f = readWholeFile(path);
+    if (!f.ok())
+        return std::nullopt;
+    return std::move(f.bytes);
+}
 
 class ScratchFolderTest : public ::testing::Test {
 protected:

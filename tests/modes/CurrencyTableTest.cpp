@@ -1,6 +1,6 @@
 #include "modes/CurrencyTable.h"
 
-#include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
 #include "engine/ByteStream.h"
 #include "engine/NumberSettings.h"
 #include "resources/Resources.h"
@@ -130,7 +130,7 @@ TEST_F(CurrencyTableTest, FileRoundTripKeepsOrderVisibilityRatesSortAndSelection
         t.add(u"QQQ", u"Test Units", 2.5);
         t.save();
     }
-    auto bytes = tb::readFile(path);
+    auto bytes = tb::test::fileBytes(path);
     ASSERT_TRUE(bytes);
     EXPECT_EQ((*bytes)[0], 'M');
     EXPECT_EQ((*bytes)[1] | ((*bytes)[2] << 8), 57);

@@ -1,6 +1,6 @@
 #include "modes/UnitDatabase.h"
 
-#include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
 #include "resources/Resources.h"
 #include "tests/engine/ScratchFolderTest.h"
 
@@ -207,7 +207,7 @@ TEST_F(UnitDatabaseTest, FreshStartSelectsAccelerationAndWritesTheDefaults)
     EXPECT_EQ(db.factor(0, 0, 1) * 100, 1.0);
     EXPECT_FALSE(db.isTemperatureCategory());
 
-    auto bytes = tb::readFile(path);
+    auto bytes = tb::test::fileBytes(path);
     ASSERT_TRUE(bytes);
     ASSERT_EQ(bytes->size(), 1722u);
     EXPECT_EQ((*bytes)[0], 0);
@@ -232,7 +232,7 @@ TEST_F(UnitDatabaseTest, StateRoundTripsThroughTheFile)
     EXPECT_EQ(again.factor(again.currentCategoryPosition(), again.fromAndTo().first, again.fromAndTo().second),
               0.45359237);
     EXPECT_EQ(again.categories()[2].visibleCount(), 112);
-    auto bytes = tb::readFile(path);
+    auto bytes = tb::test::fileBytes(path);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, again.stateBytes());
 }
@@ -272,7 +272,7 @@ TEST_F(UnitDatabaseTest, HidingAWholeCategoryMovesToTheNextVisibleOneAndStoresIt
     EXPECT_EQ(db.currentCategory(), 7); // Energy
     EXPECT_EQ(db.findCategoryPosition(u"Cooking"), -1);
     EXPECT_EQ(db.categoryListTexts().size(), 25u);
-    EXPECT_EQ((*tb::readFile(path))[0], 7);
+    EXPECT_EQ((*tb::test::fileBytes(path))[0], 7);
 
     // The last category hidden while selected: the last visible one before it.
     db.selectCategory(categoryPosition(db, u"Weight and Mass"));
@@ -348,7 +348,7 @@ TEST_F(UnitDatabaseTest, BadStateFilesGiveDefaultsForWhatCannotBeRead)
         ASSERT_TRUE(tb::writeFileAtomically(path, c.bytes));
         UnitDatabase db = fresh();
         EXPECT_EQ(db.currentCategory(), 0);
-        auto after = tb::readFile(path);
+        auto after = tb::test::fileBytes(path);
         ASSERT_TRUE(after);
         if (c.rewritten) {
             EXPECT_EQ(*after, good);
@@ -374,7 +374,7 @@ TEST_F(UnitDatabaseTest, MissingOrCutTableLeavesAnEmptyOrPartialDatabase)
     EXPECT_EQ(db.categoryCount(), 0u);
     EXPECT_EQ(db.categoryListTexts(), std::vector<std::u16string>{u"{空的}"});
     EXPECT_EQ(db.factor(0, 0, 1), 0.0);
-    EXPECT_EQ(tb::readFile(path)->size(), 3u); // the user's file is left alone
+    EXPECT_EQ(tb::test::fileBytes(path)->size(), 3u); // the user's file is left alone
 
     auto raw = tb::res::raw(UnitDatabase::kResourceId);
     for (std::size_t cutAt : {std::size_t(1), std::size_t(100), std::size_t(804), std::size_t(5000), raw.size() - 1}) {

@@ -3,7 +3,8 @@
 #include "statistics/StatDataSet.h"
 #include "statistics/SummaryFile.h"
 
-#include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
+#include "tests/engine/ScratchFolderTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -172,7 +173,7 @@ TEST_F(StatFilesTest, SaveAndLoadFiles)
     data.addX(-7e300);
     data.addY(3);
     ASSERT_TRUE(data.saveFile(path("set.tbf")));
-    EXPECT_EQ(*readFile(path("set.tbf")), data.recordBytes());
+    EXPECT_EQ(*test::fileBytes(path("set.tbf")), data.recordBytes());
 
     StatDataSet other(settings, texts, sink);
     other.addY(5);
@@ -201,7 +202,7 @@ TEST_F(StatFilesTest, SummaryFile)
     EXPECT_EQ(summaryFileBytes(u"平\r\n"), (Bytes{0xFF, 0xFE, 0x73, 0x5E, 0x0D, 0, 0x0A, 0}));
 
     ASSERT_TRUE(saveSummaryFile(path("s.txt"), u"ab"));
-    EXPECT_EQ(*readFile(path("s.txt")), (Bytes{0xFF, 0xFE, 'a', 0, 'b', 0}));
+    EXPECT_EQ(*test::fileBytes(path("s.txt")), (Bytes{0xFF, 0xFE, 'a', 0, 'b', 0}));
 }
 
 TEST_F(StatFilesTest, BitmapHeaderAndSize)
@@ -260,7 +261,7 @@ TEST_F(StatFilesTest, BitmapPixelsAreBottomUpHighNibbleFirst)
     EXPECT_THAT(image.pixelMemory(), ElementsAre(0x11, 0x11, 0x10, 0, 0x11, 0x11, 0x40, 0));
 
     ASSERT_TRUE(image.writeFile(path("p.bmp")));
-    EXPECT_EQ(*readFile(path("p.bmp")), image.fileBytes());
+    EXPECT_EQ(*test::fileBytes(path("p.bmp")), image.fileBytes());
 }
 
 } // namespace
