@@ -13,6 +13,7 @@
 // at least kTextCapacity (kMoneyCapacity for formatMoney) characters and return
 // its length; they never allocate. The std::u16string forms reuse the string's
 // capacity.
+#include "engine/DigitConversion.h"
 #include "engine/NumberSettings.h"
 
 #include <cstddef>
@@ -20,12 +21,6 @@
 #include <string>
 
 namespace tb {
-
-// The value v (finite, positive) rounded to k significant digits (1 <= k <= 40),
-// correctly rounded with ties to even as printf does: k ASCII digits
-// (terminated) and the position dp of the decimal point, v ~ 0.D x 10^dp.
-// Returns k. The one conversion by which numbers become digits.
-int significantDigits(double v, int k, char* digits, int& dp);
 
 class DisplayNumber {
 public:
@@ -93,7 +88,9 @@ public:
         int n;
         int q;
     };
-    DigitString digitString(int displayFormat) const;
+    // Under other settings than the number's own (the texts of another field).
+    DigitString digitString(const NumberSettings& settings, int displayFormat) const;
+    DigitString digitString(int displayFormat) const { return digitString(*settings_, displayFormat); }
     DigitString digitString() const { return digitString(settings_->displayFormat); }
 
     // The value in the display format; an infinite or NaN value reads
