@@ -22,6 +22,23 @@ double lnOrNan(double v)
     return v > 0 ? std::log(v) : std::numeric_limits<double>::quiet_NaN();
 }
 
+bool allEqual(const double* v, std::uint32_t n)
+{
+    std::uint32_t i = 1;
+    while (i < n && v[i] == v[0])
+        ++i;
+    return i >= n;
+}
+
+// The mean of values that are all equal is that value. The sum divided by n
+// can miss it by an ulp, and deviations about such a mean tilt a level line
+// (a constant y gave the power model a = -8e-32) or give a line through
+// logarithms that are all equal a slope instead of no fit.
+double meanOf(double sum, const double* v, std::uint32_t n)
+{
+    return allEqual(v, n) ? v[0] : sum / n;
+}
+
 // Two lanes of doubles. Each lane runs the same IEEE operations as a plain
 // double would, so packing two independent sums into one changes no bit.
 using Lanes = double __attribute__((vector_size(16)));
@@ -126,10 +143,14 @@ void RegressionModel::reset()
     notAvailable_ = true;
 }
 
-void RegressionModel::accept(double a, double interceptPrime, double r)
+void RegressionModel::accept(double a, double interceptPrime, double r, const double* levelY)
 {
     a_ = a;
     b_ = expIntercept_ ? std::exp(interceptPrime) : interceptPrime;
+    // A level line of the multiplicative models is b = y itself, which
+    // e^(ln y) may miss by an ulp.
+    if (expIntercept_ && levelY && a == 0)
+        b_ = *levelY;
     r_ = r;
     notAvailable_ = false;
 }
@@ -160,7 +181,7 @@ void RegressionModel::fitLine(const RegressionInput& in)
         sumT += t[i];
         sumU += u[i];
     }
-    const double meanT = sumT / n, meanU = sumU / n;
+    const double meanT = meanOf(sumT, t.data(), n), meanU = meanOf(sumU, u.data(), n);
     double sxy = 0, sxx = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
         sxy += (u[i] - meanU) * (t[i] - meanT);
@@ -182,7 +203,7 @@ void RegressionModel::fitLine(const RegressionInput& in)
         soo += (u[i] - meanU) * (u[i] - meanU);
         sff += (f[i] - meanF) * (f[i] - meanF);
     }
-    accept(a, intercept, sff * soo > 0 ? sof / std::sqrt(sff * soo) : 0);
+    accept(a, intercept, sff * soo > 0 ? sof / std::sqrt(sff * soo) : 0, allEqual(in.y, n) ? in.y : nullptr);
 }
 
 // All four straight lines at once. Each sum keeps its own accumulator and its
@@ -229,8 +250,8 @@ void RegressionModel::fitAll(std::span<RegressionModel* const> models, const Reg
     const double* const y = in.y;
 
     const double count = n;
-    const Lanes meanT = {sums.x / count, sums.lnX / count};
-    const Lanes meanU = {sums.y / count, sums.lnY / count};
+    const Lanes meanT = {meanOf(sums.x, x, n), meanOf(sums.lnX, lnX, n)};
+    const Lanes meanU = {meanOf(sums.y, y, n), meanOf(sums.lnY, lnY, n)};
     const DeviationSums d = in.riders ? deviationPass<true>(x, y, lnX, lnY, n, meanT, meanU, in.riders)
                                       : deviationPass<false>(x, y, lnX, lnY, n, meanT, meanU, nullptr);
     const Lanes meanUOf[2] = {meanU, swapped(meanU)};
@@ -262,6 +283,7 @@ void RegressionModel::fitAll(std::span<RegressionModel* const> models, const Reg
         sff[1] += df1 * df1;
     }
 
+    const double* const levelY = allEqual(y, n) ? y : nullptr;
     const bool tOk[2] = {true, sums.nonPositiveX == 0};
     const bool uOk[2] = {true, sums.nonPositiveY == 0};
     for (RegressionModel* m : models) {
@@ -273,7 +295,7 @@ void RegressionModel::fitAll(std::span<RegressionModel* const> models, const Reg
         } else {
             const double product = sff[group][lane] * sooOf[group][lane];
             m->accept(slope[group][lane], intercept[group][lane],
-                      product > 0 ? sof[group][lane] / std::sqrt(product) : 0);
+                      product > 0 ? sof[group][lane] / std::sqrt(product) : 0, levelY);
         }
     }
 }

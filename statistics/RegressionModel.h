@@ -115,8 +115,9 @@ protected:
 private:
     void reset();
     void fail(int code) { failureCode_ = code; }
-    // The model from its straight line u = a*t + b' and correlation r.
-    void accept(double a, double interceptPrime, double r);
+    // The model from its straight line u = a*t + b' and correlation r;
+    // levelY: the one value of Y when all are equal.
+    void accept(double a, double interceptPrime, double r, const double* levelY);
 
     bool logT_ = false, logU_ = false, expIntercept_ = false;
 };

@@ -224,7 +224,9 @@ void StatDataSet::extendSums(const std::vector<double>& v, std::uint32_t n, List
     run.summed = n;
     s.sum = sum;
     s.sumOfSquares = squares;
-    s.mean = sum * (1.0 / n);
+    // Equal values have their own value as mean, which the sum times 1/n can
+    // miss by an ulp (0.1 three times), leaving them a deviation.
+    s.mean = lo == hi ? lo : sum * (1.0 / n);
     s.minimum = lo;
     s.maximum = hi;
 }

@@ -153,6 +153,46 @@ TEST(RegressionFit, FittingTogetherMatchesFittingAlone)
     }
 }
 
+TEST(RegressionFit, LevelLinesAreExact)
+{
+    // A constant Y is a level line in every model: a = 0, r = 0 and b the
+    // value itself, whether fitted alone or together (0.1 + 0.1 + 0.1 over 3
+    // is not 0.1, and ln 5 summed and divided is not ln 5).
+    const std::vector<double> x{1, 2, 3, 4.5, 7};
+    for (double level : {0.1, 5.0, 1e-300, 3e300}) {
+        const std::vector<double> y(x.size(), level);
+        auto alone = allModels(), together = allModels();
+        std::vector<RegressionModel*> ptrs;
+        for (auto& m : together)
+            ptrs.push_back(m.get());
+        RegressionModel::fitAll(ptrs, RegressionInput{x.data(), y.data(), 5});
+        for (int m = 0; m < 4; ++m) {
+            alone[m]->fit(x.data(), y.data(), 5);
+            for (const RegressionModel* model : {alone[m].get(), together[m].get()}) {
+                SCOPED_TRACE(::testing::Message() << "level " << level << " model " << m);
+                ASSERT_TRUE(model->available());
+                EXPECT_EQ(model->a(), 0.0);
+                EXPECT_EQ(model->b(), level);
+                EXPECT_EQ(model->r(), 0.0);
+            }
+        }
+    }
+    // X values that differ but whose logarithms are equal leave the lines in
+    // ln x no slope to find: no fit, rather than a slope from rounding.
+    std::vector<double> wide{1e300};
+    for (int i = 0; i < 4; ++i)
+        wide.push_back(std::nextafter(wide.back(), 1e308));
+    const std::vector<double> y{1, 2, 3, 4, 5};
+    ASSERT_EQ(std::log(wide[0]), std::log(wide[4]));
+    for (auto& model : allModels()) {
+        model->fit(wide.data(), y.data(), 5);
+        if (dynamic_cast<LogarithmicModel*>(model.get()) || dynamic_cast<PowerModel*>(model.get())) {
+            EXPECT_TRUE(model->notAvailable());
+            EXPECT_EQ(model->failureCode(), RegressionModel::TooFewPairs);
+        }
+    }
+}
+
 TEST(RegressionFit, FittingTogetherMatchesFittingAloneOnALongList)
 {
     // Mixed magnitudes, so that a sum in any other order shows in the bits.

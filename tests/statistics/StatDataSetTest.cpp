@@ -210,6 +210,22 @@ TEST_F(StatDataSetTest, KeysEnterValuesAndFitTheCurrentModel)
     EXPECT_NE(key(StatKey::CoefficientA), 2);
 }
 
+TEST_F(StatDataSetTest, AConstantYIsALevelLineAndHasNoDeviation)
+{
+    for (double v : {1, 2, 3})
+        data.filterKey(StatKey::AddX, v);
+    for (int i = 0; i < 3; ++i)
+        data.filterKey(StatKey::AddY, 0.1);
+    for (KeyCode model : {StatKey::Linear, StatKey::Logarithmic, StatKey::Exponential, StatKey::Power}) {
+        data.filterKey(model, 0);
+        EXPECT_EQ(key(StatKey::CoefficientA), 0) << data.currentModelIndex();
+        EXPECT_EQ(key(StatKey::CoefficientB), 0.1) << data.currentModelIndex();
+    }
+    EXPECT_EQ(data.ySummary().mean, 0.1);
+    EXPECT_EQ(data.ySummary().stdDevPopulation, 0);
+    EXPECT_EQ(data.ySummary().stdDevSample, 0);
+}
+
 TEST_F(StatDataSetTest, SummaryKeysOfEachList)
 {
     addX({2, 4, 4, 4, 5, 5, 7, 9});
