@@ -33,6 +33,38 @@ void writeField(ByteWriter& out, std::u16string_view text, std::size_t capacity)
 
 std::u16string cut(std::u16string_view s, std::size_t capacity) { return std::u16string(s.substr(0, capacity - 1)); }
 
+// Entries of earlier built-in tables, as a stored library still holds them
+// when the user has not touched them: their values from before the 2019 SI
+// (and a permittivity and permeability that earlier tables had otherwise).
+struct SupersededEntry {
+    std::u16string_view name;
+    std::u16string_view valueText;
+    double value;
+};
+constexpr SupersededEntry kSuperseded[] = {
+    {u"Avogadro number [1/mol], 'NA'", u"6.022045e23", 6.022045e23},
+    {u"Boltzmann's constant [J/K], 'K'", u"1.380662e-23", 1.380662e-23},
+    {u"Dielectric constant [F/m], 'E0'", u"9e-12", 9e-12},
+    {u"Dielectric constant [F/m], 'E0'", u"8.854187817e-12", 8.854187817e-12},
+    {u"Elementary electric charge [C], 'e'", u"1.6021892e-19", 1.6021892e-19},
+    {u"Gas constant [J/(mol*K)], 'R'", u"8.31441", 8.31441},
+    {u"Gravitat. const. [N*m²/kg²], 'G'", u"6.673101010e-11", 6.673101010e-11},
+    {u"Ideal gas volume [m³/mol], 'Vm'", u"0.02241383", 0.02241383},
+    {u"Magnetic permeability [H/m], 'µ0'", u"0.012566370614", 0.012566370614},
+    {u"Magnetic permeability [H/m], 'µ0'", u"1.2566370614e-6", 1.2566370614e-6},
+    {u"Mass of atom [kg], 'u'", u"1.6605655e-27", 1.6605655e-27},
+    {u"Mass of electron [kg], 'me'", u"9.109534e-31", 9.109534e-31},
+    {u"Plank's constant [J*S], 'h'", u"6.626176e-34", 6.626176e-34},
+};
+
+bool isSuperseded(const ConstantRecord& r)
+{
+    for (const SupersededEntry& e : kSuperseded)
+        if (r.name == e.name && r.valueText == e.valueText && r.value == e.value)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void ConstantRecord::write(ByteWriter& out) const
@@ -89,12 +121,35 @@ void ConstantLibrary::loadState(ByteReader& in, std::span<const std::uint8_t> bu
 {
     std::vector<ConstantRecord> read;
     if (readBlock(in, read)) {
+        upgradeBuiltIns(read, builtIn);
         records_ = std::move(read);
         backup_.reset();
         selectedFavourite_ = 0;
         rebuildFavourites();
     } else {
         loadBuiltIn(builtIn);
+    }
+}
+
+void ConstantLibrary::upgradeBuiltIns(std::vector<ConstantRecord>& records,
+                                      std::span<const std::uint8_t> builtIn) const
+{
+    // Only entries exactly as an earlier table had them: a constant the user
+    // added or edited keeps what the user gave it.
+    std::vector<ConstantRecord> current;
+    ByteReader in(builtIn);
+    if (!readBlock(in, current))
+        return;
+    for (ConstantRecord& r : records) {
+        if (!isSuperseded(r))
+            continue;
+        for (const ConstantRecord& c : current) {
+            if (c.name == r.name) {
+                r.valueText = c.valueText;
+                r.value = c.value;
+                break;
+            }
+        }
     }
 }
 

@@ -43,6 +43,8 @@ public:
     // The library block at the reader's position; when the tag is not there
     // (or the block is cut short) the built-in library (or `builtIn`) is taken
     // and the position is left unchanged. The picker selection starts at 0.
+    // Entries still as an earlier built-in table had them take the current
+    // built-in value; added and edited entries are kept as they are.
     void loadState(ByteReader& in);
     void loadState(ByteReader& in, std::span<const std::uint8_t> builtIn);
     // The built-in library (also when "set.dat" is missing).
@@ -96,6 +98,7 @@ public:
 
 private:
     bool readBlock(ByteReader& in, std::vector<ConstantRecord>& out) const;
+    void upgradeBuiltIns(std::vector<ConstantRecord>& records, std::span<const std::uint8_t> builtIn) const;
 
     std::vector<ConstantRecord> records_;
     std::vector<std::size_t> favourites_;

@@ -94,7 +94,7 @@ TEST_F(ConstantsDialogsTest, PickRunsModallyOverTheWholeWindow)
     const auto value = ConstantsPicker::pick(&window, library_, settings_, scale_);
     EXPECT_EQ(covered, window.geometry());
     ASSERT_TRUE(value);
-    EXPECT_DOUBLE_EQ(*value, 6.022045e23);
+    EXPECT_DOUBLE_EQ(*value, 6.02214076e23);
 }
 
 TEST_F(ConstantsDialogsTest, ArrowKeysChooseAndEnterPicks)

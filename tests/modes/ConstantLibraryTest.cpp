@@ -105,6 +105,64 @@ TEST(ConstantLibrary, LoadStateTakesTheBlockOrTheBuiltInTable)
     EXPECT_EQ(back.count(), 2u);
 }
 
+TEST(ConstantLibrary, StoredOldBuiltInValuesTakeTheCurrentOnes)
+{
+    // A library saved with the table from before the 2019 SI: untouched
+    // entries take the current values, edited and added ones stay as they are.
+    ConstantLibrary old;
+    old.loadBuiltIn(std::span<const std::uint8_t>{});
+    old.add(u"Avogadro number [1/mol], 'NA'", u"6.022045e23", 6.022045e23, false);  // as shipped, unticked
+    old.add(u"Boltzmann's constant [J/K], 'K'", u"1.38e-23", 1.38e-23, true);       // value edited
+    old.add(u"Plank's constant [J*S], 'h'", u"6.626176e-34", 6.6e-34, true);        // value edited, text kept
+    old.add(u"Planck [J*s]", u"6.626176e-34", 6.626176e-34, true);                  // renamed
+    old.add(u"Magnetic permeability [H/m], 'µ0'", u"0.012566370614", 0.012566370614, true);
+    old.add(u"Dielectric constant [F/m], 'E0'", u"8.854187817e-12", 8.854187817e-12, true);
+    old.add(u"Mass of electron [kg], 'me'", u"9.109534e-31", 9.109534e-31, true);
+    old.add(u"Answer", u"42", 42, true);
+    const auto bytes = saved(old);
+
+    ConstantLibrary lib;
+    tb::ByteReader in(bytes);
+    lib.loadState(in);
+    ASSERT_EQ(lib.count(), 8u);
+    const auto& r = lib.records();
+    auto expect = [&](std::size_t i, std::u16string_view text, double value) {
+        EXPECT_EQ(r[i].valueText, text) << i;
+        EXPECT_EQ(r[i].value, value) << i;
+    };
+    expect(0, u"6.02214076e23", 6.02214076e23);
+    EXPECT_FALSE(r[0].favourite);
+    expect(1, u"1.38e-23", 1.38e-23);
+    expect(2, u"6.626176e-34", 6.6e-34);
+    expect(3, u"6.626176e-34", 6.626176e-34);
+    expect(4, u"1.25663706212e-6", 1.25663706212e-6);
+    expect(5, u"8.8541878128e-12", 8.8541878128e-12);
+    expect(6, u"9.1093837015e-31", 9.1093837015e-31);
+    expect(7, u"42", 42);
+    EXPECT_EQ(r[3].name, u"Planck [J*s]");
+
+    // The current table reads back unchanged.
+    ConstantLibrary current = builtIn();
+    const auto now = saved(current);
+    tb::ByteReader again(now);
+    lib.loadState(again);
+    EXPECT_EQ(saved(lib), now);
+}
+
+TEST(ConstantLibrary, BuiltInValuesAreCodata2018)
+{
+    const ConstantLibrary lib = builtIn();
+    const double expected[14] = {6.02214076e23, 1.380649e-23, 8.8541878128e-12, 1.602176634e-19,
+                                 8.31446261815324, 9.80665, 6.67430e-11, 22.41396954e-3,
+                                 1.25663706212e-6, 1.66053906660e-27, 9.1093837015e-31,
+                                 6.62607015e-34, 3.141592653589793, 299792458};
+    ASSERT_EQ(lib.count(), 14u);
+    for (std::size_t i = 0; i < 14; ++i)
+        EXPECT_EQ(lib.records()[i].value, expected[i]) << i;
+    // The gas constant is the product of the exact Avogadro and Boltzmann values.
+    EXPECT_DOUBLE_EQ(lib.records()[4].value, lib.records()[0].value * lib.records()[1].value);
+}
+
 TEST(ConstantLibrary, FavouritesAndSelection)
 {
     ConstantLibrary lib = builtIn();
