@@ -18,12 +18,13 @@
 #include "app/gui/ModeListBoxes.h"
 #include "app/core/AppState.h"
 #include "app/gui/Version.h"
-#include "app/gui/WindowDialogs.h"
 #include "controls/MemoryPanel.h"
 #include "app/gui/WindowWarningSink.h"
 #include "engine/KeyCode.h"
 #include "engine/Paste.h"
 #include "platform/QtText.h"
+#include "gui/pages/PageShelf.h"
+#include "gui/pages/PageTable.h"
 #include "platform/SoundEffect.h"
 #include "platform/TapAndHold.h"
 #include "platform/Timers.h"
@@ -37,7 +38,7 @@ namespace tb {
 
 namespace {
 
-constexpr int kConstantsKey = 63, kSwapKey = 87, kDataPageKey = 106;
+constexpr int kSwapKey = 87;
 constexpr int kMinPressMs = 30;
 constexpr int kRpnLogic = 2;
 
@@ -47,7 +48,8 @@ bool isMemoryKey(int code) { return code >= Key::MemoryRecall && code <= Key::Me
 
 MainWindow::MainWindow(AppState& state, const SkinFile& skin, const DisplayScale& scale, const UiTexts& texts,
                        MainWindowOptions options, QWidget* parent)
-    : QWidget(parent), state_(state), skin_(skin), scale_(scale), texts_(texts), options_(std::move(options))
+    : QWidget(parent), state_(state), skin_(skin), scale_(scale), texts_(texts), options_(std::move(options)),
+      shelf_(std::make_unique<PageShelf>())
 {
     setWindowTitle(texts_.qtext(1));
     setObjectName(texts_.qtext(3));
@@ -257,6 +259,13 @@ void MainWindow::repaintScreen()
 
 void MainWindow::refreshDisplay() { screen_->refreshDisplay(); }
 
+void MainWindow::refillList(int listId)
+{
+    lists_->refill(listId, state_);
+    lists_->draw(listId, screen_->backBuffer());
+    copyToScreen(lists_->boxRect(listId));
+}
+
 QImage MainWindow::screenImage() const { return screen_->screenImage(); }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -297,9 +306,10 @@ void MainWindow::keypadKey(int code)
         lists_->draw(listid::To, screen_->backBuffer());
         copyToScreen(lists_->boxRect(listid::From) | lists_->boxRect(listid::To));
         break;
-    case kConstantsKey: pickConstant(); break;
-    case kDataPageKey: notBuiltYet(kDataPageKey); break;
-    default: state_.keypadKey(code); break;
+    default:
+        if (!runPageKey(*this, code))
+            state_.keypadKey(code);
+        break;
     }
     refreshDisplay();
 }
@@ -687,7 +697,7 @@ void MainWindow::handleProgramMessage(int message, std::intptr_t wParam, std::in
         break;
     case WarningTextMessage: {
         const std::u16string text = WindowWarningSink::take(lParam);
-        showMessage(toQString(text), int(wParam));
+        showMessage(toQString(text), MessageKind(wParam));
         break;
     }
     case ClearTapesMessage: world.engines().clearTapes(); break;
@@ -695,14 +705,14 @@ void MainWindow::handleProgramMessage(int message, std::intptr_t wParam, std::in
     }
 }
 
-void MainWindow::showMessage(const QString& text, int kind)
+void MainWindow::showMessage(const QString& text, MessageKind kind)
 {
     if (messageHandler_) {
         messageHandler_(text, kind);
         return;
     }
     QMessageBox::Icon icon = QMessageBox::Warning;
-    switch (MessageKind(kind)) {
+    switch (kind) {
     case MessageKind::Error: icon = QMessageBox::Critical; break;
     case MessageKind::Information: icon = QMessageBox::Information; break;
     case MessageKind::Question: icon = QMessageBox::Question; break;
@@ -751,7 +761,6 @@ void MainWindow::runCommand(int id)
     case MemoryAdd: openMemoryPanel(Key::MemoryAdd); break;
     case MemoryRecall: openMemoryPanel(Key::MemoryRecall); break;
     case MemoryClear: openMemoryPanel(Key::MemoryClear); break;
-    case Constants: pickConstant(); break;
     case CopyResult: copyPanel(mode == 3 ? screen_->hitPanels().size() > 1 ? screen_->hitPanels()[1] : nullptr
                                          : screen_->mainPanel());
         break;
@@ -778,18 +787,8 @@ void MainWindow::runCommand(int id)
         world.engines().undo();
         repaintScreen();
         break;
-    case Recent: showRecent(); break;
-    case About: showAbout(); break;
     case Exit: close(); break;
-    case AddRemoveUnits:
-    case EditTipLists:
-    case Currencies:
-    case Plot:
-    case Summary:
-    case LoadDataSet:
-    case SaveDataSet:
-    case SettingsDialog: notBuiltYet(id); break;
-    default: break;
+    default: runPageCommand(*this, id); break;
     }
 }
 
@@ -878,51 +877,6 @@ void MainWindow::closeMemoryPanelWindow()
 {
     if (memoryPanel_)
         memoryPanel_->close();
-}
-
-void MainWindow::pickConstant()
-{
-    CoreWorld& world = state_.world();
-    if (const auto value = pickConstantValue(this, state_.constants(), world.numbers(), scale_))
-        world.engines().setCurrentValue(*value);
-    refreshDisplay();
-}
-
-void MainWindow::showRecent()
-{
-    EngineSet& engines = state_.world().engines();
-    TapeLineList lines;
-    engines.buildRecentList(lines);
-    showRecentCalculations(this, scale_, std::move(lines), [&engines] {
-        engines.clearTapes();
-        TapeLineList rebuilt;
-        engines.buildRecentList(rebuilt);
-        return rebuilt;
-    });
-}
-
-void MainWindow::showAbout()
-{
-    const QString text =
-        QStringLiteral("<b>Tallybrook</b> %1<br>%2<br><br>%3<br>%4")
-            .arg(QString::fromLatin1(kVersionText),
-                 QStringLiteral("A skinnable calculator with unit, currency, mortgage, tip and statistics modes."),
-                 QStringLiteral("Data folder:"), options_.dataFolder.toHtmlEscaped());
-    auto* box = new QMessageBox(QMessageBox::Information, texts_.qtext(40041), text, QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("aboutBox"));
-    box->setTextFormat(Qt::RichText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-}
-
-void MainWindow::notBuiltYet(int command)
-{
-    QString name;
-    if (command == kDataPageKey)
-        name = QStringLiteral("数据");
-    else
-        name = texts_.qtext(command).remove(QStringLiteral("...")).split(QLatin1Char('\t')).first();
-    showMessage(QStringLiteral("%1: 此功能尚未提供。").arg(name), int(MessageKind::Information));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

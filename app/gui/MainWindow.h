@@ -15,6 +15,8 @@
 #include <QWidget>
 
 #include "engine/EngineSet.h"
+#include "engine/WarningSink.h"
+#include "gui/pages/PageContext.h"
 #include "platform/DisplayScale.h"
 #include "platform/Drawing.h"
 #include "platform/ProgramMessages.h"
@@ -41,7 +43,7 @@ struct MainWindowOptions {
     QString dataFolder; // shown in the About box
 };
 
-class MainWindow : public QWidget, public ScreenSink, public UndoIndicator {
+class MainWindow : public QWidget, public ScreenSink, public UndoIndicator, public PageContext {
     Q_OBJECT
 public:
     static constexpr int kMenuBarHeight = 26;
@@ -66,8 +68,6 @@ public:
     bool tapKey(int code);
     // A hardware character's key code in the current mode and logic (0: none).
     int characterKey(char16_t character) const;
-    // The whole screen again into the back buffer and onto the window.
-    void repaintScreen();
     // Brings the window forward (a second start asked for it).
     void activate();
 
@@ -90,9 +90,20 @@ public:
     QPoint devicePoint(int x, int y) const { return {scale_.px(x), scale_.px(y)}; }
 
     // Where message boxes go; tests replace it. Default: a window-modal box.
-    using MessageHandler = std::function<void(const QString& text, int kind)>;
+    using MessageHandler = std::function<void(const QString& text, MessageKind kind)>;
     void setMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
-    void showMessage(const QString& text, int kind);
+
+    // What pages get from the window (gui/pages/PageContext.h).
+    AppState& state() override { return state_; }
+    const DisplayScale& scale() const override { return scale_; }
+    const UiTexts& texts() const override { return texts_; }
+    QWidget* pageParent() override { return this; }
+    QString dataFolder() const override { return options_.dataFolder; }
+    PageShelf& pageShelf() override { return *shelf_; }
+    void showMessage(const QString& text, MessageKind kind) override;
+    void refreshDisplay() override;
+    void refillList(int listId) override;
+    void repaintScreen() override;
 
     // Runs once, after the first paint of the screen (start-up measurements).
     std::function<void()> onFirstPaint;
@@ -123,7 +134,6 @@ private:
     void playPop();
     void openMemoryPanelWindow(int keyCode);
     void closeMemoryPanelWindow();
-    void refreshDisplay();
     void applyKeypadChanges();
     void handleProgramMessage(int message, std::intptr_t wParam, std::intptr_t lParam);
 
@@ -144,10 +154,6 @@ private:
     void openMemoryPanel(int keyCode);
     void closeMemoryPanel();
     void memoryAction(int keyCode);
-    void pickConstant();
-    void showRecent();
-    void showAbout();
-    void notBuiltYet(int command);
 
     AppState& state_;
     const SkinFile& skin_;
@@ -185,6 +191,8 @@ private:
     bool firstPaint_ = true;
     bool ignoreNextClose_ = false;
     MessageHandler messageHandler_;
+    // Last of the members: the pages' windows go before the rest of the window.
+    std::unique_ptr<PageShelf> shelf_;
 };
 
 } // namespace tb

@@ -161,7 +161,7 @@ int main(int argc, char** argv)
 
     if (headless) {
         // Engine messages go to standard error, as the driver prints them.
-        window->setMessageHandler([](const QString& text, int) {
+        window->setMessageHandler([](const QString& text, tb::MessageKind) {
             std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
         });
         for (const std::string& t : tokens)

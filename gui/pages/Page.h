@@ -34,7 +34,7 @@
 #include <QString>
 
 #include "controls/DialogMessages.h"
-#include "controls/FullScreenDialog.h"
+#include "gui/pages/FullScreenDialog.h"
 #include "gui/pages/ControlHelper.h"
 #include "platform/DisplayScale.h"
 #include "platform/UiFont.h"

@@ -9,9 +9,9 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "controls/ConstantEntryDialog.h"
-#include "controls/ConstantsEditDialog.h"
-#include "controls/ConstantsPicker.h"
+#include "gui/pages/ConstantEntryDialog.h"
+#include "gui/pages/ConstantsEditDialog.h"
+#include "gui/pages/ConstantsPicker.h"
 #include "modes/ConstantLibrary.h"
 #include "tests/gui/GuiFixtures.h"
 

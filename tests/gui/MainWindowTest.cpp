@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,6 +32,7 @@
 #include "controls/MemoryPanel.h"
 #include "engine/KeyCode.h"
 #include "engine/RandomSource.h"
+#include "gui/pages/PageTable.h"
 #include "platform/QtText.h"
 #include "platform/UiTexts.h"
 #include "resources/AssetIds.h"
@@ -70,7 +73,10 @@ public:
         options.dataFolder = folder;
         window_ = std::make_unique<MainWindow>(*state_, skin_, DisplayScale::fromScale(1), texts_, options);
         warnings_.setReceiver(window_.get());
-        window_->setMessageHandler([this](const QString& text, int) { messages.push_back(text); });
+        window_->setMessageHandler([this](const QString& text, MessageKind kind) {
+            messages.push_back(text);
+            kinds.push_back(kind);
+        });
         window_->show();
         pump();
     }
@@ -150,6 +156,7 @@ public:
     }
 
     std::vector<QString> messages;
+    std::vector<MessageKind> kinds;
 
 private:
     UiTexts texts_;
@@ -466,6 +473,78 @@ TEST_F(MainWindowTest, EngineWarningsBecomeMessages)
     run.state().world().engines().routeKey(101);
     pump();
     EXPECT_FALSE(run.messages.empty());
+}
+
+// Commands and keys whose pages are still to come reach the page table and say so.
+TEST_F(MainWindowTest, PagesStillToComeSayWhichOne)
+{
+    ProgramRun run(folder());
+    struct Case {
+        int command;
+        const char* text;
+    };
+    const Case cases[] = {
+        {command::AddRemoveUnits, "增加/删除单元: 此功能尚未提供。"},
+        {command::EditTipLists, "编辑列表: 此功能尚未提供。"},
+        {command::Currencies, "汇率: 此功能尚未提供。"},
+        {command::Plot, "绘图: 此功能尚未提供。"},
+        {command::Summary, "总结: 此功能尚未提供。"},
+        {command::LoadDataSet, "载入数据集: 此功能尚未提供。"},
+        {command::SaveDataSet, "保存数据集: 此功能尚未提供。"},
+        {command::SettingsDialog, "设置: 此功能尚未提供。"},
+        {command::DataPage, "数据: 此功能尚未提供。"},
+    };
+    for (const Case& c : cases) {
+        run.messages.clear();
+        run.kinds.clear();
+        run.w().runCommand(c.command);
+        pump();
+        ASSERT_EQ(run.messages.size(), 1u) << c.text;
+        EXPECT_EQ(run.messages[0], QString::fromUtf8(c.text));
+        EXPECT_EQ(run.kinds[0], MessageKind::Information);
+    }
+    // The statistics keypad's data key opens the same page as its command.
+    run.chooseMode(2);
+    run.messages.clear();
+    run.w().keypadKey(106);
+    pump();
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_EQ(run.messages[0], QStringLiteral("数据: 此功能尚未提供。"));
+}
+
+// A second line for a command or a key would never run: the first one wins.
+TEST(PageTableTest, EachCommandAndKeyHasOneEntry)
+{
+    std::set<int> commands, keys;
+    int entries = 0;
+    for (const PageEntry& e : pageTable()) {
+        ++entries;
+        EXPECT_TRUE(e.command || e.key);
+        EXPECT_TRUE(bool(e.run));
+        if (e.command) {
+            EXPECT_TRUE(commands.insert(e.command).second) << "command " << e.command;
+        }
+        if (e.key) {
+            EXPECT_TRUE(keys.insert(e.key).second) << "key " << e.key;
+        }
+    }
+    EXPECT_GE(entries, 12);
+}
+
+TEST_F(MainWindowTest, AboutBoxNamesTheVersionAndTheDataFolder)
+{
+    ProgramRun run(folder());
+    run.w().runCommand(command::About);
+    pump();
+    auto* box = run.w().findChild<QMessageBox*>(QStringLiteral("aboutBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Tallybrook"));
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("<b>Tallybrook</b> ")));
+    EXPECT_TRUE(box->text().contains(
+        QStringLiteral("A skinnable calculator with unit, currency, mortgage, tip and statistics modes.")));
+    EXPECT_TRUE(box->text().endsWith(QStringLiteral("Data folder:<br>") + folder().toHtmlEscaped()));
+    box->close();
+    pump();
 }
 
 TEST_F(MainWindowTest, RestartRestoresWhatWasThere)

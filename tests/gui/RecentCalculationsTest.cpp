@@ -6,7 +6,7 @@
 #include <QScrollBar>
 
 #include "controls/ListScroller.h"
-#include "controls/RecentCalculationsDialog.h"
+#include "gui/pages/RecentCalculationsDialog.h"
 #include "tests/gui/GuiFixtures.h"
 
 namespace tb {

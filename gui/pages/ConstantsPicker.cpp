@@ -1,11 +1,13 @@
-#include "controls/ConstantsPicker.h"
+#include "gui/pages/ConstantsPicker.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
-#include "controls/ConstantsEditDialog.h"
+#include "app/core/AppState.h"
+#include "gui/pages/ConstantsEditDialog.h"
+#include "gui/pages/PageContext.h"
 #include "modes/ConstantLibrary.h"
 #include "platform/QtText.h"
 
@@ -98,6 +100,14 @@ std::optional<double> ConstantsPicker::pick(QWidget* parent, ConstantLibrary& li
     ConstantsPicker picker(parent, library, settings, scale);
     picker.exec();
     return picker.picked();
+}
+
+void ConstantsPicker::run(PageContext& context)
+{
+    CoreWorld& world = context.state().world();
+    if (const auto value = pick(context.pageParent(), context.state().constants(), world.numbers(), context.scale()))
+        world.engines().setCurrentValue(*value);
+    context.refreshDisplay();
 }
 
 void ConstantsPicker::pickSelected()

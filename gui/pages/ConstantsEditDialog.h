@@ -9,9 +9,9 @@
 #include <functional>
 #include <optional>
 
-#include "controls/ConstantEntryDialog.h"
+#include "gui/pages/ConstantEntryDialog.h"
 #include "controls/DialogMessages.h"
-#include "controls/FullScreenDialog.h"
+#include "gui/pages/FullScreenDialog.h"
 #include "controls/ScrollingRows.h"
 #include "platform/ImageSheet.h"
 #include "platform/UiFont.h"

@@ -11,7 +11,7 @@
 // calling showClearedLines() on the running dialog.
 #include <functional>
 
-#include "controls/FullScreenDialog.h"
+#include "gui/pages/FullScreenDialog.h"
 #include "controls/ScrollingRows.h"
 #include "engine/CalcTape.h"
 #include "platform/UiFont.h"
@@ -21,6 +21,7 @@ class QPushButton;
 namespace tb {
 
 class MessagePoster;
+class PageContext;
 
 class RecentLinesView : public ScrollingRows {
     Q_OBJECT
@@ -51,6 +52,8 @@ public:
 
     static int exec(QWidget* parent, const DisplayScale& scale, TapeLineList lines, ClearFunction onClear);
     using FullScreenDialog::exec;
+    // The page's entry: the current mode's tapes, cleared through the engines.
+    static void run(PageContext& context);
 
     // The lines after a clear, scrolled to the end.
     void showClearedLines(TapeLineList lines);

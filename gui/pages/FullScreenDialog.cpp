@@ -1,4 +1,4 @@
-#include "controls/FullScreenDialog.h"
+#include "gui/pages/FullScreenDialog.h"
 
 #include <QPainter>
 #include <QPushButton>

@@ -1,11 +1,11 @@
-#include "controls/ConstantsEditDialog.h"
+#include "gui/pages/ConstantsEditDialog.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
-#include "controls/ConstantsPicker.h"
+#include "gui/pages/ConstantsPicker.h"
 #include "modes/ConstantLibrary.h"
 #include "platform/QtText.h"
 #include "resources/AssetIds.h"

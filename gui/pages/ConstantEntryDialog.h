@@ -11,7 +11,7 @@
 #include <QValidator>
 
 #include "controls/DialogMessages.h"
-#include "controls/FullScreenDialog.h"
+#include "gui/pages/FullScreenDialog.h"
 #include "engine/NumberSettings.h"
 
 class QLineEdit;

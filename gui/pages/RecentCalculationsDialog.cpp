@@ -1,9 +1,11 @@
-#include "controls/RecentCalculationsDialog.h"
+#include "gui/pages/RecentCalculationsDialog.h"
 
 #include <QPainter>
 #include <QPushButton>
 
 #include "controls/DialogMessages.h"
+#include "app/core/AppState.h"
+#include "gui/pages/PageContext.h"
 #include "platform/ProgramMessages.h"
 #include "platform/QtText.h"
 
@@ -73,6 +75,19 @@ int RecentCalculationsDialog::exec(QWidget* parent, const DisplayScale& scale, T
 {
     RecentCalculationsDialog dialog(parent, scale, std::move(lines), std::move(onClear));
     return dialog.exec();
+}
+
+void RecentCalculationsDialog::run(PageContext& context)
+{
+    EngineSet& engines = context.state().world().engines();
+    TapeLineList lines;
+    engines.buildRecentList(lines);
+    exec(context.pageParent(), context.scale(), std::move(lines), [&engines] {
+        engines.clearTapes();
+        TapeLineList rebuilt;
+        engines.buildRecentList(rebuilt);
+        return rebuilt;
+    });
 }
 
 void RecentCalculationsDialog::showClearedLines(TapeLineList lines)

@@ -1,4 +1,4 @@
-#include "controls/ConstantEntryDialog.h"
+#include "gui/pages/ConstantEntryDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

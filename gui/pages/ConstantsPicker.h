@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "controls/DialogMessages.h"
-#include "controls/FullScreenDialog.h"
+#include "gui/pages/FullScreenDialog.h"
 #include "controls/ScrollingRows.h"
 #include "engine/NumberSettings.h"
 #include "platform/UiFont.h"
@@ -20,6 +20,7 @@ class QPushButton;
 namespace tb {
 
 class ConstantLibrary;
+class PageContext;
 
 class FavouritesView : public ScrollingRows {
     Q_OBJECT
@@ -55,6 +56,8 @@ public:
 
     static std::optional<double> pick(QWidget* parent, ConstantLibrary& library, const NumberSettings& settings,
                                       const DisplayScale& scale);
+    // The page's entry: the picked value becomes the current value.
+    static void run(PageContext& context);
 
     void setEditFunction(EditFunction edit) { edit_ = std::move(edit); }
     void pickSelected(); // 拾取, Enter

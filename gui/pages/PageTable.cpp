@@ -1,0 +1,86 @@
+#include "gui/pages/PageTable.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "gui/pages/AboutBox.h"
+#include "gui/pages/Commands.h"
+#include "gui/pages/ConstantsPicker.h"
+#include "gui/pages/NotAvailableBox.h"
+#include "gui/pages/Page.h"
+#include "gui/pages/PageContext.h"
+#include "gui/pages/PageShelf.h"
+#include "gui/pages/RecentCalculationsDialog.h"
+#include "statistics/StatDataSet.h"
+
+namespace tb {
+
+namespace {
+
+constexpr int kConstantsKey = 63;
+
+// The box that stands for a page still to be built.
+PageRun notAvailable(int command)
+{
+    return [command](PageContext& context) { NotAvailableBox::run(context, command); };
+}
+
+const std::vector<PageEntry>& entries()
+{
+    using namespace command;
+    // One line per page: command, keypad key (0: none), entry.
+    static const std::vector<PageEntry> kPages = {
+        {Constants, kConstantsKey, &ConstantsPicker::run},
+        {Recent, 0, &RecentCalculationsDialog::run},
+        {About, 0, &AboutBox::run},
+        {DataPage, StatKey::DataPage, notAvailable(DataPage)},
+        {AddRemoveUnits, 0, notAvailable(AddRemoveUnits)},
+        {EditTipLists, 0, notAvailable(EditTipLists)},
+        {Currencies, 0, notAvailable(Currencies)},
+        {Plot, 0, notAvailable(Plot)},
+        {Summary, 0, notAvailable(Summary)},
+        {LoadDataSet, 0, notAvailable(LoadDataSet)},
+        {SaveDataSet, 0, notAvailable(SaveDataSet)},
+        {SettingsDialog, 0, notAvailable(SettingsDialog)},
+    };
+    return kPages;
+}
+
+template <class Match>
+bool runFirst(PageContext& context, Match match)
+{
+    const auto& table = entries();
+    const auto it = std::find_if(table.begin(), table.end(), match);
+    if (it == table.end())
+        return false;
+    it->run(context);
+    return true;
+}
+
+} // namespace
+
+std::span<const PageEntry> pageTable() { return entries(); }
+
+PageRun shelved(int command, PageFactory make, AfterPage after)
+{
+    return [command, make = std::move(make), after = std::move(after)](PageContext& context) {
+        PageShelf& shelf = context.pageShelf();
+        if (!shelf.has(command))
+            shelf.add(command, [make, &context] { return make(context); });
+        const int result = shelf.run(command, context.pageParent());
+        if (after)
+            after(context, result);
+    };
+}
+
+bool runPageCommand(PageContext& context, int command)
+{
+    return command != 0 && runFirst(context, [command](const PageEntry& e) { return e.command == command; });
+}
+
+bool runPageKey(PageContext& context, int keyCode)
+{
+    return keyCode != 0 && runFirst(context, [keyCode](const PageEntry& e) { return e.key == keyCode; });
+}
+
+} // namespace tb
