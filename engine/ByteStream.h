@@ -44,8 +44,9 @@ private:
 
 class ByteReader {
 public:
+    // A position past the end stands at the end (a damaged offset reads nothing).
     explicit ByteReader(std::span<const std::uint8_t> bytes, std::size_t position = 0)
-        : bytes_(bytes), pos_(position) {}
+        : bytes_(bytes), pos_(position < bytes.size() ? position : bytes.size()) {}
 
     std::size_t position() const { return pos_; }
     void setPosition(std::size_t p) { pos_ = p < bytes_.size() ? p : bytes_.size(); }

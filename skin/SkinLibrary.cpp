@@ -12,8 +12,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
-#include <QSaveFile>
-#include <QSettings>
 
 #include "platform/Drawing.h"
 #include "platform/ProgramMessages.h"
@@ -49,13 +47,8 @@ bool guiRunning()
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-// The value of a hand-written line with commas reads back as a list.
-QString settingText(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList().join(QLatin1Char(','));
-    return v.toString();
-}
+std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 } // namespace
 
@@ -63,7 +56,7 @@ QString settingText(const QVariant& v)
 
 QString SkinRegistry::filePath(const QString& dataFolder)
 {
-    return QDir(dataFolder).filePath(QStringLiteral("skins.ini"));
+    return QDir(dataFolder).filePath(QString::fromLatin1(SkinRegistryFile::kFileName));
 }
 
 QString SkinRegistry::skinsFolder(const QString& dataFolder)
@@ -71,33 +64,31 @@ QString SkinRegistry::skinsFolder(const QString& dataFolder)
     return QDir(dataFolder).filePath(QStringLiteral("skins"));
 }
 
-std::vector<SkinRegistry::Item> SkinRegistry::read(const QString& dataFolder)
+std::vector<SkinRegistry::Item> SkinRegistry::read(const QString& dataFolder, ReadStatus* status)
 {
+    const SkinRegistryRead r = SkinRegistryFile::read(localPath(dataFolder));
+    if (status)
+        *status = r.status;
     std::vector<Item> items;
-    if (dataFolder.isEmpty() || !QFileInfo::exists(filePath(dataFolder)))
-        return items;
-    QSettings ini(filePath(dataFolder), QSettings::IniFormat);
-    ini.beginGroup(group());
-    for (const QString& key : ini.allKeys()) {
-        const QString path = settingText(ini.value(key));
-        if (!path.isEmpty())
-            items.push_back({key, path});
-    }
+    items.reserve(r.items.size());
+    for (const SkinRegistryItem& i : r.items)
+        items.push_back({QString::fromUtf8(i.name), fromLocalPath(i.path)});
     return items;
 }
 
 bool SkinRegistry::createWhenMissing(const QString& dataFolder)
 {
-    const QString path = filePath(dataFolder);
-    if (dataFolder.isEmpty())
-        return false;
-    if (QFileInfo::exists(path))
-        return true;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write("[Skins]\n");
-    return file.commit();
+    return SkinRegistryFile::createWhenMissing(localPath(dataFolder));
+}
+
+SkinRegistryFile::Edit SkinRegistry::add(const QString& dataFolder, const QString& name, const QString& path)
+{
+    return SkinRegistryFile::add(localPath(dataFolder), name.toStdString(), localPath(path));
+}
+
+SkinRegistryFile::Edit SkinRegistry::remove(const QString& dataFolder, const QString& name)
+{
+    return SkinRegistryFile::remove(localPath(dataFolder), name.toStdString());
 }
 
 QString skinInstallName(const QString& name)
@@ -153,7 +144,7 @@ void SkinLibrary::enumerateInstalled()
     if (dataFolder_.isEmpty())
         return;
     SkinRegistry::createWhenMissing(dataFolder_);
-    for (const SkinRegistry::Item& item : SkinRegistry::read(dataFolder_)) {
+    for (const SkinRegistry::Item& item : SkinRegistry::read(dataFolder_, &registryStatus_)) {
         if (int(entries_.size()) >= kMaxEntries)
             break;
         const SkinFile probing(item.path);

@@ -19,14 +19,16 @@
 
 #include "platform/DisplayScale.h"
 #include "skin/SkinFile.h"
+#include "skin/format/SkinRegistryFile.h"
 
 class QImage;
 class QObject;
 
 namespace tb {
 
-// The skin registry file. The program only reads it (creating an empty one when it
-// is missing); `tallybrook-skin` writes it.
+// The skin registry file (skin/format/SkinRegistryFile) in the window's texts.
+// The program only reads it (creating an empty one when it is missing);
+// `tallybrook-skin` writes it.
 struct SkinRegistry {
     struct Item {
         QString name; // display name, as registered
@@ -34,11 +36,13 @@ struct SkinRegistry {
     };
     static QString filePath(const QString& dataFolder);   // <data>/skins.ini
     static QString skinsFolder(const QString& dataFolder); // <data>/skins, where installs are copied
-    static QString group() { return QStringLiteral("Skins"); }
-    // The registered skins in name order; nothing for an empty folder or a missing file.
-    static std::vector<Item> read(const QString& dataFolder);
+    // The registered skins in file order; nothing for an empty folder, a missing
+    // file or one over the size limit (`status` tells which).
+    static std::vector<Item> read(const QString& dataFolder, ReadStatus* status = nullptr);
     // Writes an empty registry when there is none; false when it cannot be made.
     static bool createWhenMissing(const QString& dataFolder);
+    static SkinRegistryFile::Edit add(const QString& dataFolder, const QString& name, const QString& path);
+    static SkinRegistryFile::Edit remove(const QString& dataFolder, const QString& name);
 };
 
 // "Brindlewerk9 Tallybrook " and the name without its fifth character (a name of
@@ -121,6 +125,9 @@ public:
     void setUninstaller(const QString& path) { uninstaller_ = path; }
     const QString& uninstaller() const { return uninstaller_; }
     const QString& dataFolder() const { return dataFolder_; }
+    // How the registry was read at construction: over its size limit it was
+    // taken as empty, which the window says once.
+    ReadStatus registryStatus() const { return registryStatus_; }
 
     // Draws the skin's preview into `dc` (240 x 268 base pixels): background, frames,
     // the Simple keypad in the up look and the two caption lines.
@@ -139,6 +146,7 @@ private:
 
     QString dataFolder_;
     QString uninstaller_;
+    ReadStatus registryStatus_ = ReadStatus::Missing;
     std::vector<std::unique_ptr<SkinEntry>> entries_;
     std::uint32_t currentSkinId_ = 0;
     const SkinEntry* currentEntry_ = nullptr;

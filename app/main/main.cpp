@@ -29,6 +29,8 @@
 
 namespace {
 
+constexpr int kRegistryIgnoredTextId = 42301;
+
 struct Options {
     std::string screenshot;
     std::string mode;
@@ -140,6 +142,8 @@ int main(int argc, char** argv)
     }
 
     tb::WindowWarningSink warnings;
+    if (skins.registryStatus() != tb::ReadStatus::Ok && skins.registryStatus() != tb::ReadStatus::Missing)
+        warnings.post(tb::res::text(kRegistryIgnoredTextId), tb::MessageKind::Information);
     tb::DefaultRandomSource random;
     tb::AppState state(folder.toStdString(), warnings, random);
     state.load();

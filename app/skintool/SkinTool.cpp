@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSettings>
 #include <QTextStream>
 
 #include "platform/DataFolder.h"
 #include "platform/QtText.h"
 #include "skin/SkinLibrary.h"
+#include "engine/IniFile.h"
 #include "skin/format/SkinReader.h"
 
 namespace tb {
@@ -90,6 +90,37 @@ bool copyWhole(const QString& from, const QString& to, QString& error)
     return true;
 }
 
+// Why installing a file is refused, in the words of the check.
+QString refusalReason(SkinFileCheck check)
+{
+    switch (check) {
+    case SkinFileCheck::Ok: return {};
+    case SkinFileCheck::Missing: return QStringLiteral("no such file");
+    case SkinFileCheck::Unreadable: return QStringLiteral("it cannot be read");
+    case SkinFileCheck::NotRegular: return QStringLiteral("it is not a regular file");
+    case SkinFileCheck::TooLarge:
+        return QStringLiteral("it is larger than %1 MiB, more than Tallybrook loads").arg(SkinReader::kMaxFileSize >> 20);
+    case SkinFileCheck::NotASkin: return QStringLiteral("it is not a Tallybrook skin");
+    case SkinFileCheck::WrongSize:
+        return QStringLiteral("it is not a Tallybrook skin: its recorded size does not match the file (cut or damaged)");
+    }
+    return {};
+}
+
+QString registryProblem(SkinRegistryFile::Edit edit, const QString& path)
+{
+    switch (edit) {
+    case SkinRegistryFile::Edit::Done: return {};
+    case SkinRegistryFile::Edit::Unreadable:
+        return QStringLiteral("the skin registry '%1' cannot be read (or is over %2 KiB); it is left as it is")
+            .arg(path)
+            .arg(SkinRegistryFile::kMaxFileSize >> 10);
+    case SkinRegistryFile::Edit::Unwritable: return QStringLiteral("cannot write the skin registry '%1'").arg(path);
+    case SkinRegistryFile::Edit::BadEntry: return QStringLiteral("that name or path cannot be written to the skin registry");
+    }
+    return {};
+}
+
 // Why a skin name cannot be registered, or empty when it can.
 QString nameProblem(const QString& name)
 {
@@ -101,6 +132,8 @@ QString nameProblem(const QString& name)
     for (QChar c : name)
         if (c.category() == QChar::Other_Control)
             return QStringLiteral("a skin name cannot contain control characters");
+    if (!IniFile::isWritableKey(name.toStdString()))
+        return QStringLiteral("a skin name cannot contain = nor begin with [ ; or #");
     return {};
 }
 
@@ -110,7 +143,13 @@ public:
 
     int list()
     {
-        for (const SkinRegistry::Item& item : SkinRegistry::read(folder_)) {
+        ReadStatus status = ReadStatus::Missing;
+        const std::vector<SkinRegistry::Item> items = SkinRegistry::read(folder_, &status);
+        if (status != ReadStatus::Ok && status != ReadStatus::Missing)
+            err_ << "tallybrook-skin: warning: the skin registry '" << SkinRegistry::filePath(folder_)
+                 << "' cannot be read or is over " << (SkinRegistryFile::kMaxFileSize >> 10)
+                 << " KiB; no skin is listed\n";
+        for (const SkinRegistry::Item& item : items) {
             const SkinProbe p = SkinReader::probeFile(toPath(item.path));
             out_ << item.name << '\t' << item.path << '\t';
             if (p.ok)
@@ -125,13 +164,11 @@ public:
     int install(const QString& file, QString name)
     {
         const QFileInfo source(file);
-        if (!source.isFile())
-            return fail(QStringLiteral("cannot read '%1': no such file").arg(file));
-        const SkinProbe p = SkinReader::probeFile(toPath(source.absoluteFilePath()));
-        if (!p.ok)
-            return fail(QStringLiteral("'%1' is not a Tallybrook skin (unreadable, too short, or its "
-                                       "recorded size does not match the file)")
-                            .arg(file));
+        // The check the window's loader makes: what it could not load is not installed.
+        SkinProbe p;
+        if (const SkinFileCheck check = SkinReader::checkFile(toPath(source.absoluteFilePath()), &p);
+            check != SkinFileCheck::Ok)
+            return fail(QStringLiteral("cannot install '%1': %2").arg(file, refusalReason(check)));
         if (name.isNull())
             name = source.completeBaseName();
         name = name.trimmed();
@@ -161,15 +198,11 @@ public:
             copied = true;
         }
 
-        QSettings ini(SkinRegistry::filePath(folder_), QSettings::IniFormat);
-        ini.beginGroup(SkinRegistry::group());
-        ini.setValue(name, QDir::cleanPath(destination));
-        ini.endGroup();
-        ini.sync();
-        if (ini.status() != QSettings::NoError) {
+        const auto edit = SkinRegistry::add(folder_, name, QDir::cleanPath(destination));
+        if (edit != SkinRegistryFile::Edit::Done) {
             if (copied)
                 QFile::remove(destination);
-            return fail(QStringLiteral("cannot write the skin registry '%1'").arg(SkinRegistry::filePath(folder_)));
+            return fail(registryProblem(edit, SkinRegistry::filePath(folder_)));
         }
         if (!p.compatible)
             err_ << "tallybrook-skin: warning: '" << name
@@ -181,33 +214,28 @@ public:
     int remove(const QString& given)
     {
         const std::vector<SkinRegistry::Item> items = SkinRegistry::read(folder_);
+        // The program passes the install name made from the listed name: that
+        // match comes first, so a skin whose own name happens to equal another's
+        // install name is never the one deleted.
         const SkinRegistry::Item* found = nullptr;
+        std::vector<const SkinRegistry::Item*> matches;
         for (const SkinRegistry::Item& item : items)
-            if (item.name == given)
+            if (skinInstallName(SkinLibrary::entryName(item.name)) == given || skinInstallName(item.name) == given)
+                matches.push_back(&item);
+        if (matches.size() > 1)
+            return fail(QStringLiteral("'%1' could mean more than one installed skin; remove it by its name")
+                            .arg(given));
+        if (!matches.empty())
+            found = matches.front();
+        for (const SkinRegistry::Item& item : items)
+            if (!found && item.name == given)
                 found = &item;
-        if (!found) {
-            // The program passes the install name made from the listed name.
-            std::vector<const SkinRegistry::Item*> matches;
-            for (const SkinRegistry::Item& item : items)
-                if (skinInstallName(SkinLibrary::entryName(item.name)) == given || skinInstallName(item.name) == given)
-                    matches.push_back(&item);
-            if (matches.size() > 1)
-                return fail(QStringLiteral("'%1' could mean more than one installed skin; remove it by its name")
-                                .arg(given));
-            if (!matches.empty())
-                found = matches.front();
-        }
         if (!found)
             return fail(QStringLiteral("no skin named '%1' is installed").arg(given));
         const SkinRegistry::Item item = *found;
 
-        QSettings ini(SkinRegistry::filePath(folder_), QSettings::IniFormat);
-        ini.beginGroup(SkinRegistry::group());
-        ini.remove(item.name);
-        ini.endGroup();
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
-            return fail(QStringLiteral("cannot write the skin registry '%1'").arg(SkinRegistry::filePath(folder_)));
+        if (const auto edit = SkinRegistry::remove(folder_, item.name); edit != SkinRegistryFile::Edit::Done)
+            return fail(registryProblem(edit, SkinRegistry::filePath(folder_)));
 
         // Only files we installed are ours to delete.
         if (inFolder(item.path, SkinRegistry::skinsFolder(folder_))) {

@@ -13,9 +13,6 @@ namespace tb {
 
 namespace {
 
-// A skin file larger than this is not read into memory (the built-in one is
-// about 100 KB); the header still tells its size.
-constexpr std::uint64_t kMaxFileSize = 64u << 20;
 
 struct PngSource {
     const std::uint8_t* data;
@@ -226,8 +223,30 @@ SkinProbe SkinReader::probeHeader(std::span<const std::uint8_t> firstBytes, std:
     p.skinId = h.skinId;
     p.compatible = h.compatible();
     p.totalSize = h.totalSize;
-    p.ok = h.totalSize == fileSize;
+    p.ok = h.totalSize == fileSize && fileSize <= kMaxFileSize;
     return p;
+}
+
+SkinFileCheck SkinReader::checkFile(const std::filesystem::path& path, SkinProbe* probe)
+{
+    const FileRead file = readWholeFile(path.string(), kMaxFileSize);
+    switch (file.status) {
+    case ReadStatus::Ok: break;
+    case ReadStatus::Missing: return SkinFileCheck::Missing;
+    case ReadStatus::Unreadable: return SkinFileCheck::Unreadable;
+    case ReadStatus::NotRegular: return SkinFileCheck::NotRegular;
+    case ReadStatus::TooLarge: return SkinFileCheck::TooLarge;
+    }
+    const SkinProbe p = probeHeader(file.bytes, file.bytes.size());
+    if (probe)
+        *probe = p;
+    SkinHeader h;
+    if (!SkinHeader::parse(file.bytes, h))
+        return SkinFileCheck::NotASkin;
+    if (!p.ok)
+        return SkinFileCheck::WrongSize;
+    // As the window loads it (pictures are decoded when drawn).
+    return read(file.bytes, 0, true, false).headerRead ? SkinFileCheck::Ok : SkinFileCheck::NotASkin;
 }
 
 SkinProbe SkinReader::probeFile(const std::filesystem::path& path)

@@ -91,7 +91,8 @@ struct SkinHeader {
 
 // Result of probing a skin file: only the header is read.
 struct SkinProbe {
-    bool ok = false;            // at least 276 bytes and totalSize equals the file size
+    bool ok = false;            // a regular file of at least 276 bytes, at most kMaxFileSize,
+                                // and totalSize equals the file size
     std::uint16_t skinId = 0;
     bool compatible = false;    // format levels 2 or more
     std::uint32_t totalSize = 0;
@@ -131,8 +132,18 @@ struct SkinContent {
     std::span<const KeyFaceRecord> keyFacesOf(int mode) const;
 };
 
+// What installing a file would find: the reason a file is refused, or Ok.
+enum class SkinFileCheck { Ok, Missing, Unreadable, NotRegular, TooLarge, NotASkin, WrongSize };
+
 class SkinReader {
 public:
+    // A skin file larger than this is not read into memory (the built-in one is
+    // about 100 KB), and not listed.
+    static constexpr std::uint64_t kMaxFileSize = 64u << 20;
+
+    // Reads `path` as the window loads a skin: Ok only for a file the program can load.
+    static SkinFileCheck checkFile(const std::filesystem::path& path, SkinProbe* probe = nullptr);
+
     // Reads the whole file; false when it cannot be opened or read.
     static bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out);
 

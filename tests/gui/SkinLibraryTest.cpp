@@ -2,11 +2,13 @@
 // uninstaller) and the tallybrook-skin commands end to end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -99,8 +101,7 @@ protected:
     // Registers a skin by hand, as an installer would.
     void registerSkin(const QString& name, const QString& path)
     {
-        QSettings ini(SkinRegistry::filePath(folder()), QSettings::IniFormat);
-        ini.setValue(SkinRegistry::group() + QLatin1Char('/') + name, path);
+        ASSERT_EQ(SkinRegistry::add(folder(), name, path), SkinRegistryFile::Edit::Done);
     }
     QString addSkin(const QString& name, const std::vector<std::uint8_t>& bytes)
     {
@@ -123,6 +124,18 @@ protected:
 
     QTemporaryDir dir_;
 };
+
+// A registry over its limit is not read at all (the window says so once).
+TEST_F(SkinLibraryTest, ARegistryOverItsLimitListsOnlyTheBuiltinSkin)
+{
+    addSkin(QStringLiteral("Blue"), skinBytes(3));
+    ASSERT_EQ(make().count(), 2);
+    std::filesystem::resize_file(SkinRegistry::filePath(folder()).toStdString(), 10ull << 30);
+    SkinLibrary lib = make();
+    EXPECT_EQ(lib.count(), 1);
+    EXPECT_EQ(lib.registryStatus(), ReadStatus::TooLarge);
+    EXPECT_EQ(std::filesystem::file_size(SkinRegistry::filePath(folder()).toStdString()), 10ull << 30);
+}
 
 TEST_F(SkinLibraryTest, WithNoInstalledSkinsOnlyTheBuiltinSkinIsListedAndTheRegistryIsCreated)
 {
@@ -428,6 +441,53 @@ TEST_F(SkinLibraryToolTest, InstallListAndRemove)
     EXPECT_EQ(r.out, QString());
 }
 
+// Install reads the file as the window loads a skin: what the program could not
+// load (over its size limit, a device, a FIFO) is refused with the reason.
+TEST_F(SkinLibraryToolTest, InstallRefusesWhatTheProgramCannotLoad)
+{
+    const QString huge = file(QStringLiteral("huge.skin"));
+    auto bytes = skinBytes(7);
+    SkinHeader h;
+    ASSERT_TRUE(SkinHeader::parse(bytes, h));
+    h.totalSize = std::uint32_t(SkinReader::kMaxFileSize + 1);
+    const auto head = h.serialise();
+    std::copy(head.begin(), head.end(), bytes.begin());
+    writeFile(huge, bytes);
+    std::filesystem::resize_file(huge.toStdString(), SkinReader::kMaxFileSize + 1);
+    RunResult r = run({QStringLiteral("install"), huge});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("larger than 64 MiB"))) << r.err.toStdString();
+
+    r = run({QStringLiteral("install"), QStringLiteral("/dev/zero"), QStringLiteral("Zero")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("not a regular file"))) << r.err.toStdString();
+    const QString fifo = file(QStringLiteral("fifo.skin"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    r = run({QStringLiteral("install"), fifo});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("not a regular file"))) << r.err.toStdString();
+    EXPECT_EQ(run({QStringLiteral("list")}).out, QString());
+}
+
+// The window removes by install name; a skin whose own name is another's
+// install name must not be the one deleted.
+TEST_F(SkinLibraryToolTest, RemovalMatchesTheInstallNameFirst)
+{
+    const QString blue = file(QStringLiteral("blue.skin"));
+    writeFile(blue, skinBytes(5));
+    const QString other = file(QStringLiteral("other.skin"));
+    writeFile(other, skinBytes(6));
+    const QString installName = QStringLiteral("Brindlewerk9 Tallybrook SkinBlue");
+    ASSERT_EQ(run({QStringLiteral("install"), blue, QStringLiteral("Skin Blue")}).status, 0);
+    ASSERT_EQ(run({QStringLiteral("install"), other, installName}).status, 0);
+    RunResult r = run({QStringLiteral("remove"), installName});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("removed 'Skin Blue'"))) << r.out.toStdString();
+    const std::vector<SkinRegistry::Item> left = SkinRegistry::read(data());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].name, installName);
+}
+
 TEST_F(SkinLibraryToolTest, RefusesNonSkinsDuplicatesAndBadUsage)
 {
     const QString junk = file(QStringLiteral("junk.skin"));
@@ -470,9 +530,9 @@ TEST_F(SkinLibraryToolTest, RemoveLeavesFilesOutsideTheSkinsFolderAlone)
     writeFile(outside, skinBytes(4));
     QDir().mkpath(skins());
     {
-        QSettings ini(SkinRegistry::filePath(data()), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Skins/Mine"), outside);
-        ini.setValue(QStringLiteral("Skins/Escape"), skins() + QStringLiteral("/../../mine.skin"));
+        ASSERT_EQ(SkinRegistry::add(data(), QStringLiteral("Mine"), outside), SkinRegistryFile::Edit::Done);
+        ASSERT_EQ(SkinRegistry::add(data(), QStringLiteral("Escape"), skins() + QStringLiteral("/../../mine.skin")),
+                  SkinRegistryFile::Edit::Done);
     }
     ASSERT_EQ(run({QStringLiteral("remove"), QStringLiteral("Mine")}).status, 0);
     ASSERT_EQ(run({QStringLiteral("remove"), QStringLiteral("Escape")}).status, 0);

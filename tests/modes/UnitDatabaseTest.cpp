@@ -386,6 +386,22 @@ TEST_F(UnitDatabaseTest, MissingOrCutTableLeavesAnEmptyOrPartialDatabase)
     }
 }
 
+// Category offsets that point at or past the end of a damaged table give no
+// category from there on, and nothing is read outside the table.
+TEST_F(UnitDatabaseTest, OffsetsPastTheTableEndReadNothing)
+{
+    std::vector<std::uint8_t> table{1, 2, 'A', 0, 3, 0};
+    for (std::uint16_t offset : {std::uint16_t(12), std::uint16_t(13), std::uint16_t(500), std::uint16_t(0xFFFF)}) {
+        auto t = table;
+        t.push_back(std::uint8_t(offset & 0xFF));
+        t.push_back(std::uint8_t(offset >> 8));
+        t.insert(t.end(), {0, 0});
+        UnitDatabase db;
+        db.create(t);
+        EXPECT_EQ(db.categoryCount(), 0u) << offset;
+    }
+}
+
 TEST_F(UnitDatabaseTest, PendingFlagsStayUntilAppliedOrDiscarded)
 {
     UnitDatabase db = fresh();

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "skin/format/SkinReader.h"
+#include "tests/engine/ChildProcess.h"
 #include "tests/skinfile/SkinFixture.h"
+
+#include <sys/stat.h>
 
 using namespace tb;
 using tbtest::SkinBytes;
@@ -80,6 +83,46 @@ TEST_F(SkinProbeTest, ShortOrMissingFilesAreNotSkins)
     EXPECT_FALSE(SkinReader::probeFile(write("short.tsk", shortFile)).ok);
     EXPECT_FALSE(SkinReader::probeFile(dir / "missing.tsk").ok);
     EXPECT_FALSE(SkinReader::probeFile(dir).ok); // a folder
+}
+
+// Only regular files of at most the loader's limit are skins: a device named in
+// the registry, a FIFO (which would block the open) or a huge file is none, and
+// the install check gives the reason.
+TEST_F(SkinProbeTest, SpecialAndOversizedFilesAreNeitherListedNorInstallable)
+{
+    EXPECT_FALSE(SkinReader::probeFile("/dev/zero").ok);
+    EXPECT_EQ(SkinReader::checkFile("/dev/zero"), SkinFileCheck::NotRegular);
+    const auto fifo = dir / "fifo.tsk";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(tb::test::runInChild(
+                  [&] {
+                      return !SkinReader::probeFile(fifo).ok
+                              && SkinReader::checkFile(fifo) == SkinFileCheck::NotRegular
+                          ? 0
+                          : 1;
+                  },
+                  5),
+              0);
+
+    // A sparse file just over the limit whose header records its size.
+    const std::uint64_t huge = SkinReader::kMaxFileSize + 1;
+    SkinBytes s;
+    s.bytes.resize(300);
+    const auto big = write("big.tsk", s.finish(std::int64_t(huge)));
+    std::filesystem::resize_file(big, huge);
+    EXPECT_FALSE(SkinReader::probeFile(big).ok);
+    EXPECT_EQ(SkinReader::checkFile(big), SkinFileCheck::TooLarge);
+
+    SkinBytes cut;
+    cut.bytes.resize(300);
+    EXPECT_EQ(SkinReader::checkFile(write("cut.tsk", cut.finish(301))), SkinFileCheck::WrongSize);
+    EXPECT_EQ(SkinReader::checkFile(write("short.tsk", std::vector<std::uint8_t>(100, 1))), SkinFileCheck::NotASkin);
+    EXPECT_EQ(SkinReader::checkFile(dir / "missing.tsk"), SkinFileCheck::Missing);
+    SkinBytes good;
+    good.bytes.resize(300);
+    SkinProbe p;
+    EXPECT_EQ(SkinReader::checkFile(write("good.tsk", good.finish(300)), &p), SkinFileCheck::Ok);
+    EXPECT_TRUE(p.ok);
 }
 
 TEST(SkinPngTest, DecodesIntoBottomUpBgrRowsPaddedToFourBytes)
