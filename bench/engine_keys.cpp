@@ -13,9 +13,9 @@ namespace {
 using namespace tb;
 
 struct World {
-    explicit World(int logic)
+    explicit World(Logic logic)
     {
-        settings.mode = 0;
+        settings.mode = Mode::Simple;
         settings.logic = logic;
         settings.recompute();
     }
@@ -32,12 +32,12 @@ std::vector<KeyCode> script(const char* text)
 {
     std::vector<KeyCode> keys;
     for (const char* p = text; *p; ++p)
-        if (KeyCode k = charToKey(static_cast<char16_t>(*p), 1, 1))
+        if (KeyCode k = charToKey(static_cast<char16_t>(*p), Mode::Engineering, Logic::Algebraic))
             keys.push_back(k);
     return keys;
 }
 
-void runKeys(benchmark::State& st, int logic, const char* text)
+void runKeys(benchmark::State& st, Logic logic, const char* text)
 {
     World w(logic);
     CalcEngine engine(w.context, w.texts.fieldText[0]);
@@ -54,10 +54,10 @@ void runKeys(benchmark::State& st, int logic, const char* text)
     st.SetItemsProcessed(static_cast<std::int64_t>(st.iterations() * keys.size()));
 }
 
-void BM_AlgebraicMixed(benchmark::State& st) { runKeys(st, 1, "123+456*789=12.5-3/4="); }
-void BM_SimpleChain(benchmark::State& st) { runKeys(st, 0, "12+34-5*6/7="); }
-void BM_RepeatedEquals(benchmark::State& st) { runKeys(st, 1, "c1.5*1.0001========"); }
-void BM_Parentheses(benchmark::State& st) { runKeys(st, 1, "2*(3+4*(5-1))="); }
+void BM_AlgebraicMixed(benchmark::State& st) { runKeys(st, Logic::Algebraic, "123+456*789=12.5-3/4="); }
+void BM_SimpleChain(benchmark::State& st) { runKeys(st, Logic::Simple, "12+34-5*6/7="); }
+void BM_RepeatedEquals(benchmark::State& st) { runKeys(st, Logic::Algebraic, "c1.5*1.0001========"); }
+void BM_Parentheses(benchmark::State& st) { runKeys(st, Logic::Algebraic, "2*(3+4*(5-1))="); }
 
 BENCHMARK(BM_AlgebraicMixed);
 BENCHMARK(BM_SimpleChain);

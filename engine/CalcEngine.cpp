@@ -12,7 +12,6 @@ constexpr int kNegativeWarningId = 40060;
 constexpr int kMaximumWarningId = 40061;
 constexpr int kTaxRateRangeId = 40081;
 constexpr std::u16string_view kErrorText = u"-error-";
-constexpr int kSimpleLogic = 0;
 // Open parentheses beyond this depth are refused: the operator levels (five
 // per parenthesis plus up to three) must stay within a signed byte.
 constexpr std::int8_t kMaxParenLevel = 120;
@@ -121,7 +120,7 @@ double CalcEngine::normalisedX() const
 
 std::int8_t CalcEngine::levelOf(KeyCode key) const
 {
-    if (ctx_.settings.logic == kSimpleLogic)
+    if (ctx_.settings.logic == Logic::Simple)
         return parenLevel_;
     return static_cast<std::int8_t>(parenLevel_ + algebraicLevel(key));
 }

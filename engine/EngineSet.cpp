@@ -66,7 +66,7 @@ void EngineSet::resetCalculatorEngine(int which)
     es.adaptedBase = ctx_.settings.base;
 }
 
-void EngineSet::selectMode(int mode)
+void EngineSet::selectMode(Mode mode)
 {
     calculatorSlot_->setChecksActive(false);
     unit_->setChecksActive(false);
@@ -77,15 +77,15 @@ void EngineSet::selectMode(int mode)
     tip_->setChecksActive(false);
 
     switch (mode) {
-    case Simple:
-    case Engineering: {
+    case Mode::Simple:
+    case Mode::Engineering: {
         resetCalculatorEngine(1);
         resetCalculatorEngine(0);
         calculatorSlot_ = isRpnLogic() ? static_cast<CalcEngine*>(rpn_.get()) : algebraic_.get();
         setList(&calculatorSlot_, 1, 0);
         break;
     }
-    case Statistics: {
+    case Mode::Statistics: {
         CalcEngine* e = statistics_.get();
         setList(&e, 1, 0);
         if (refreshStatisticsTexts_)
@@ -93,22 +93,22 @@ void EngineSet::selectMode(int mode)
         listener_ = nullptr;
         break;
     }
-    case Units: {
+    case Mode::Units: {
         CalcEngine* e = unit_.get();
         setList(&e, 1, 0);
         break;
     }
-    case Tip: {
+    case Mode::Tip: {
         CalcEngine* e = tip_.get();
         setList(&e, 1, 0);
         break;
     }
-    case Currency: {
+    case Mode::Currency: {
         CalcEngine* e[2] = {currency_[0].get(), currency_[1].get()};
         setList(e, 2, currencyIndex_);
         break;
     }
-    case Mortgage: {
+    case Mode::Mortgage: {
         CalcEngine* e[5];
         for (int i = 0; i < 5; ++i)
             e[i] = mortgage_[static_cast<std::size_t>(i)].get();
@@ -118,7 +118,7 @@ void EngineSet::selectMode(int mode)
     default:
         break; // an unknown mode keeps the fields it had
     }
-    if (mode >= Simple && mode <= Tip)
+    if (isKnown(mode))
         mode_ = mode;
     if (count_ == 0)
         return;
@@ -139,9 +139,9 @@ void EngineSet::selectField(int index)
         return;
     index_ = index;
     current_ = list_[static_cast<std::size_t>(index)];
-    if (mode_ == Currency)
+    if (mode_ == Mode::Currency)
         currencyIndex_ = index;
-    else if (mode_ == Mortgage)
+    else if (mode_ == Mode::Mortgage)
         mortgageIndex_ = index;
     refreshUndoIndicator();
 }
@@ -267,7 +267,7 @@ void EngineSet::onLogicChanged()
     const int which = isRpnLogic() ? 1 : 0;
     CalcEngine* previous = calculatorSlot_;
     calculatorSlot_ = which == 1 ? static_cast<CalcEngine*>(rpn_.get()) : algebraic_.get();
-    if (mode_ != Simple && mode_ != Engineering)
+    if (!mode_ || !isCalculatorMode(*mode_))
         return;
     previous->setChecksActive(false);
     calculatorSlot_->setChecksActive(true);

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/CalcEngine.h"
 #include "engine/CalcTape.h"
 #include "engine/FieldListener.h"
+#include "engine/Mode.h"
 #include "engine/RpnEngine.h"
 #include "engine/SharedTexts.h"
 
@@ -26,14 +28,12 @@ public:
 class EngineSet {
 public:
     static constexpr int kMaxFields = 5;
-    enum Mode : int { Simple = 0, Engineering, Statistics, Units, Currency, Mortgage, Tip };
-
-    // The calculator slot follows context.settings.logic (2 = RPN).
+    // The calculator slot follows context.settings.logic.
     EngineSet(const EngineContext& context, SharedTexts& texts);
     EngineSet(const EngineSet&) = delete;
     EngineSet& operator=(const EngineSet&) = delete;
 
-    void selectMode(int mode);
+    void selectMode(Mode mode);
     void selectField(int index);
     void setListener(FieldListener* listener);
     void setUndoIndicator(UndoIndicator* indicator);
@@ -70,7 +70,8 @@ public:
     void loadFieldValues(FieldListener* units, FieldListener* currency,
                          FieldListener* mortgage, FieldListener* tip);
 
-    int mode() const { return mode_; }
+    // Nothing before the first known mode is selected.
+    std::optional<Mode> mode() const { return mode_; }
     int currentIndex() const { return index_; }
     int fieldCount() const { return count_; }
     CalcEngine* currentEngine() { return current_; }
@@ -93,7 +94,7 @@ private:
     void notify();
     void refreshUndoIndicator();
     void setList(CalcEngine* const* engines, int count, int index);
-    bool isRpnLogic() const { return ctx_.settings.logic == 2; }
+    bool isRpnLogic() const { return ctx_.settings.logic == Logic::Rpn; }
     // Brings a calculator engine to the base in force, whatever base it last
     // adapted to (the two calculator engines may lag behind each other).
     void resetCalculatorEngine(int which);
@@ -111,7 +112,7 @@ private:
     std::array<int, 2> calculatorBase_{}; // base each calculator engine last adapted to
     std::function<void()> refreshStatisticsTexts_;
 
-    int mode_ = -1;
+    std::optional<Mode> mode_;
     std::array<CalcEngine*, kMaxFields> list_{};
     int count_ = 0;
     int index_ = 0;

@@ -124,10 +124,10 @@ void tapeText(KeyCode code, std::u16string& destination)
     destination.assign(tapeText(code));
 }
 
-KeyCode charToKey(char16_t c, int mode, int logic)
+KeyCode charToKey(char16_t c, Mode mode, Logic logic)
 {
-    constexpr int kSimpleMode = 0, kEngineeringMode = 1, kRpnLogic = 2;
-    const bool calculator = mode == kSimpleMode || mode == kEngineeringMode;
+    const bool calculator = isCalculatorMode(mode);
+    const bool algebraicEngineering = mode == Mode::Engineering && logic != Logic::Rpn;
     switch (c) {
     case 8: return Key::Backspace;
     case u'%': return Key::Percent;
@@ -138,10 +138,10 @@ KeyCode charToKey(char16_t c, int mode, int logic)
     case u'/': return Key::Divide;
     case u'=': return Key::Equals;
     case u'C': case u'c': return Key::Clear;
-    case u'!': return (mode == kEngineeringMode && logic != kRpnLogic) ? Key::Factorial : Key::None;
-    case u'(': return (mode == kEngineeringMode && logic != kRpnLogic) ? Key::OpenParen : Key::None;
-    case u')': return (mode == kEngineeringMode && logic != kRpnLogic) ? Key::CloseParen : Key::None;
-    case 13: return (calculator && logic == kRpnLogic) ? Key::Enter : Key::None;
+    case u'!': return algebraicEngineering ? Key::Factorial : Key::None;
+    case u'(': return algebraicEngineering ? Key::OpenParen : Key::None;
+    case u')': return algebraicEngineering ? Key::CloseParen : Key::None;
+    case 13: return (calculator && logic == Logic::Rpn) ? Key::Enter : Key::None;
     default:
         if (c >= u'0' && c <= u'9')
             return static_cast<KeyCode>(Key::Digit0 + (c - u'0'));

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Mode.h"
+
 namespace tb {
 
 using KeyCode = std::int32_t;
@@ -87,6 +89,16 @@ enum : KeyCode {
 };
 } // namespace Key
 
+// Keypad codes that open windows or change the mode's lists: the window and
+// the application state take them, the engines ignore them.
+namespace WindowKey {
+enum : KeyCode {
+    Constants = 63, // the constants library
+    Swap = 87,      // exchanges the units or currencies
+    DataPage = 106, // the statistics data page
+};
+} // namespace WindowKey
+
 // Codes 97..129 belong to the statistics keypad; engines ignore them.
 inline constexpr KeyCode kFirstStatisticsKey = 97;
 inline constexpr KeyCode kLastStatisticsKey = 129;
@@ -103,9 +115,8 @@ std::u16string_view tapeText(KeyCode code);
 // Same, written into a tape field (replaces its contents).
 void tapeText(KeyCode code, std::u16string& destination);
 
-// A hardware character as a key code for the given mode (0 Simple, 1 Engineering,
-// 2..6 the others) and logic (0 simple, 1 algebraic, 2 RPN); 0 when dropped.
-KeyCode charToKey(char16_t character, int mode, int logic);
+// A hardware character as a key code for the given mode and logic; 0 when dropped.
+KeyCode charToKey(char16_t character, Mode mode, Logic logic);
 
 // The enumerator names, for scripts and the driver.
 struct KeyName {

@@ -4,20 +4,11 @@
 #include <limits>
 #include <utility>
 
+#include "engine/KeyCode.h"
+
 namespace tb {
 
 namespace {
-
-// Engine key codes of the functions and operators handled here.
-enum Key : int {
-    kAdd = 26, kSubtract = 27, kMultiply = 28, kDivide = 29, kSquareRoot = 30, kReciprocal = 32,
-    kAnd = 38, kOr = 39, kXor = 40, kNot = 41, kMod = 42, kFactorial = 43, kSquare = 49,
-    kPower = 50, kRoot = 51, kLog10 = 52, kPowerOf10 = 53, kLogE = 54, kPowerOfE = 55,
-    kIntegerPart = 56, kFractionPart = 57, kShiftLeft = 58, kShiftRight = 59, kSin = 60,
-    kCos = 61, kTan = 62, kArcSin = 64, kArcCos = 65, kArcTan = 66, kSinh = 69, kCosh = 70,
-    kTanh = 71, kArcSinh = 72, kArcCosh = 73, kArcTanh = 74, kDegreesToDms = 93,
-    kPermutations = 94, kCombinations = 95,
-};
 
 // The unit conversions in long double.
 constexpr long double kPiOver180 = 0.0174532925199432957692369076849L;
@@ -169,15 +160,15 @@ double inverseTrig(int keyCode, double v, int angleUnit)
 {
     if (angleUnit == 1) {
         switch (keyCode) {
-        case kArcSin: return std::asin(v);
-        case kArcCos: return std::acos(v);
+        case Key::ArcSin: return std::asin(v);
+        case Key::ArcCos: return std::acos(v);
         default: return std::atan(v);
         }
     }
     // In long double, so that the conversion adds no rounding of its own:
     // aSin 1 is 90 degrees exactly.
     const long double l = v;
-    const long double r = keyCode == kArcSin ? std::asin(l) : keyCode == kArcCos ? std::acos(l) : std::atan(l);
+    const long double r = keyCode == Key::ArcSin ? std::asin(l) : keyCode == Key::ArcCos ? std::acos(l) : std::atan(l);
     return static_cast<double>(r * (angleUnit == 2 ? k200OverPi : k180OverPi));
 }
 
@@ -221,11 +212,11 @@ void degreesToDms(DisplayNumber& x)
 bool isUnaryFunctionKey(int k)
 {
     switch (k) {
-    case kSquareRoot: case kReciprocal: case kNot: case kFactorial: case kSquare:
-    case kLog10: case kPowerOf10: case kLogE: case kPowerOfE: case kIntegerPart:
-    case kFractionPart: case kSin: case kCos: case kTan: case kArcSin: case kArcCos:
-    case kArcTan: case kSinh: case kCosh: case kTanh: case kArcSinh: case kArcCosh:
-    case kArcTanh: case kDegreesToDms:
+    case Key::SquareRoot: case Key::Reciprocal: case Key::Not: case Key::Factorial: case Key::Square:
+    case Key::Log10: case Key::PowerOf10: case Key::LogE: case Key::PowerOfE: case Key::IntegerPart:
+    case Key::FractionPart: case Key::Sin: case Key::Cos: case Key::Tan: case Key::ArcSin: case Key::ArcCos:
+    case Key::ArcTan: case Key::Sinh: case Key::Cosh: case Key::Tanh: case Key::ArcSinh: case Key::ArcCosh:
+    case Key::ArcTanh: case Key::DegreesToDms:
         return true;
     default:
         return false;
@@ -235,9 +226,9 @@ bool isUnaryFunctionKey(int k)
 bool isBinaryOperatorKey(int k)
 {
     switch (k) {
-    case kAdd: case kSubtract: case kMultiply: case kDivide: case kAnd: case kOr: case kXor:
-    case kMod: case kPower: case kRoot: case kShiftLeft: case kShiftRight: case kPermutations:
-    case kCombinations:
+    case Key::Add: case Key::Subtract: case Key::Multiply: case Key::Divide: case Key::And: case Key::Or: case Key::Xor:
+    case Key::Mod: case Key::Power: case Key::Root: case Key::ShiftLeft: case Key::ShiftRight: case Key::Permutations:
+    case Key::Combinations:
         return true;
     default:
         return false;
@@ -250,98 +241,98 @@ bool applyUnaryFunction(DisplayNumber& x, int keyCode, int unit)
     n.normalise();
     const double v = n.toDouble();
     switch (keyCode) {
-    case kSquareRoot:
+    case Key::SquareRoot:
         if (v < 0)
             return false;
         x.setDouble(std::sqrt(v));
         return true;
-    case kReciprocal:
+    case Key::Reciprocal:
         if (n.isZero())
             return false;
         x = n;
         x.reciprocal();
         return true;
-    case kNot:
+    case Key::Not:
         x = n;
         x.bitNot();
         return true;
-    case kFactorial:
+    case Key::Factorial:
         if (!n.factorial())
             return false;
         x = n;
         return true;
-    case kSquare: {
+    case Key::Square: {
         x = n;
         x.multiply(n);
         return true;
     }
-    case kLog10:
+    case Key::Log10:
         if (v <= 0)
             return false;
         x.setDouble(std::log10(v));
         return true;
-    case kPowerOf10:
+    case Key::PowerOf10:
         x.setDouble(std::pow(10.0, v));
         return true;
-    case kLogE:
+    case Key::LogE:
         if (v <= 0)
             return false;
         x.setDouble(std::log(v));
         return true;
-    case kPowerOfE:
+    case Key::PowerOfE:
         x.setDouble(std::exp(v)); // pow(e, v) would scale the error of e by v
         return true;
-    case kIntegerPart:
+    case Key::IntegerPart:
         x = n;
         x.truncateToInteger();
         return true;
-    case kFractionPart:
+    case Key::FractionPart:
         x = n;
         x.fractionalPart();
         return true;
-    case kSin:
+    case Key::Sin:
         x.setDouble(sinOf(v, unit));
         return true;
-    case kCos:
+    case Key::Cos:
         x.setDouble(cosOf(v, unit));
         return true;
-    case kTan: {
+    case Key::Tan: {
         const std::optional<double> t = tanOf(v, unit);
         if (!t)
             return false;
         x.setDouble(*t);
         return true;
     }
-    case kArcSin:
-    case kArcCos:
+    case Key::ArcSin:
+    case Key::ArcCos:
         if (v < -1 || v > 1)
             return false;
         x.setDouble(inverseTrig(keyCode, v, unit));
         return true;
-    case kArcTan:
+    case Key::ArcTan:
         x.setDouble(inverseTrig(keyCode, v, unit));
         return true;
-    case kSinh:
+    case Key::Sinh:
         x.setDouble(std::sinh(v));
         return true;
-    case kCosh:
+    case Key::Cosh:
         x.setDouble(std::cosh(v));
         return true;
-    case kTanh:
+    case Key::Tanh:
         x.setDouble(std::tanh(v));
         return true;
     // The library's inverses keep the digits that the logarithm formulas
     // cancel (aSinh of -1e5) or lose to overflow (aSinh of -1e8 squared).
-    case kArcSinh:
+    case Key::ArcSinh:
         x.setDouble(std::asinh(v));
         return true;
-    case kArcCosh:
+    case Key::ArcCosh:
         x.setDouble(std::acosh(v));
         return true;
-    case kArcTanh:
+    case Key::ArcTanh:
         x.setDouble(std::atanh(v));
         return true;
-    case kDegreesToDms:
+    case Key::DegreesToDms:
         x = n;
         degreesToDms(x);
         return true;
@@ -357,38 +348,38 @@ bool applyBinaryOperator(DisplayNumber& left, const DisplayNumber& right, int ke
     DisplayNumber b = right;
     b.normalise();
     switch (keyCode) {
-    case kAdd: a.add(b); break;
-    case kSubtract: a.subtract(b); break;
-    case kMultiply: a.multiply(b); break;
-    case kDivide:
+    case Key::Add: a.add(b); break;
+    case Key::Subtract: a.subtract(b); break;
+    case Key::Multiply: a.multiply(b); break;
+    case Key::Divide:
         if (b.isZero())
             return false;
         a.divide(b);
         break;
-    case kAnd: a.bitAnd(b); break;
-    case kOr: a.bitOr(b); break;
-    case kXor: a.bitXor(b); break;
-    case kMod:
+    case Key::And: a.bitAnd(b); break;
+    case Key::Or: a.bitOr(b); break;
+    case Key::Xor: a.bitXor(b); break;
+    case Key::Mod:
         if (b.isZero())
             return false;
         a.modulo(b);
         break;
-    case kPower: a.setDouble(std::pow(a.toDouble(), b.toDouble())); break;
-    case kRoot: a.setDouble(std::pow(a.toDouble(), 1 / b.toDouble())); break;
-    case kShiftLeft:
-    case kShiftRight: {
+    case Key::Power: a.setDouble(std::pow(a.toDouble(), b.toDouble())); break;
+    case Key::Root: a.setDouble(std::pow(a.toDouble(), 1 / b.toDouble())); break;
+    case Key::ShiftLeft:
+    case Key::ShiftRight: {
         // A negative count turns the shift round; integer bases have none.
         const bool negative = b.settings().isDecimal() && b.sign < 0 && !b.isZero();
-        if ((keyCode == kShiftLeft) != negative)
+        if ((keyCode == Key::ShiftLeft) != negative)
             a.shiftLeft(b);
         else
             a.shiftRight(b);
         break;
     }
-    case kPermutations:
-    case kCombinations: {
+    case Key::Permutations:
+    case Key::Combinations: {
         double r = 0;
-        const bool ok = keyCode == kPermutations ? permutations(a.toInteger(), b.toInteger(), r)
+        const bool ok = keyCode == Key::Permutations ? permutations(a.toInteger(), b.toInteger(), r)
                                                  : combinations(a.toInteger(), b.toInteger(), r);
         if (!ok)
             return false;

@@ -22,19 +22,19 @@ void NumberSettings::recompute()
     }
     displayLength = 15;
 
-    const bool calculatorMode = mode == 0 || mode == 1;
+    const bool calculatorMode = isCalculatorMode(mode);
     if (base != Decimal) {
         // An unknown word size keeps the mask in force.
         if (std::uint64_t mask = maskForWordSize(wordSize))
             wordMask = mask;
     } else {
         wordMask = 0;
-        if (calculatorMode && logic == 2 && showStack) {
+        if (calculatorMode && logic == Logic::Rpn && showStack) {
             // The stack panels leave room for ten characters.
             maxDigits = 10;
             maxDecimals = 8;
             displayLength = 10;
-        } else if (mode == 4 || mode == 5 || mode == 6) {
+        } else if (isMoneyMode(mode)) {
             maxDigits = 10;
             maxDecimals = 2;
             displayLength = 12;
@@ -45,9 +45,9 @@ void NumberSettings::recompute()
     }
 
     displayFormat = calculatorMode ? userDisplayFormat : Float;
-    if (mode == 4)
+    if (mode == Mode::Currency)
         precision = 10;
-    else if (mode == 5 || mode == 6)
+    else if (mode == Mode::Mortgage || mode == Mode::Tip)
         precision = 2;
     else
         precision = userPrecision;

@@ -5,6 +5,8 @@
 // DisplayNumber holds a pointer to the instance it works under.
 #include <cstdint>
 
+#include "engine/Mode.h"
+
 namespace tb {
 
 struct NumberSettings {
@@ -13,8 +15,8 @@ struct NumberSettings {
     enum WordSize : int { DoubleWord = 0, Word = 1, Byte = 2 };
 
     // Inputs of recompute(): the user's choices and where the numbers are used.
-    int mode = 0;               // 0 Simple ... 6 Tip
-    int logic = 1;              // 0 Simple, 1 Algebraic, 2 RPN
+    Mode mode = Mode::Simple;
+    Logic logic = Logic::Algebraic;
     bool showStack = false;     // RPN stack panels shown
     int userDisplayFormat = Float;
     int userPrecision = 12;

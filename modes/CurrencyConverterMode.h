@@ -1,5 +1,5 @@
 #pragma once
-// Mode object of the currency converter (mode 4): field 0 the commission in
+// Mode object of the currency converter (Mode::Currency): field 0 the commission in
 // percent, field 1 the amount; the rate comes from the currency table.
 #include "modes/ConverterMode.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Mode object of the mortgage calculator (mode 5): the monthly payment of an
+// Mode object of the mortgage calculator (Mode::Mortgage): the monthly payment of an
 // annuity loan with annual tax and insurance spread over the months.
 #include "modes/ConverterMode.h"
 

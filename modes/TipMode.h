@@ -1,5 +1,5 @@
 #pragma once
-// Mode object of the tip calculator (mode 6), the three choice lists with the
+// Mode object of the tip calculator (Mode::Tip), the three choice lists with the
 // tax basis that feed it, and the value rules of the dialog that edits them.
 #include "engine/WarningSink.h"
 #include "modes/ChoiceList.h"

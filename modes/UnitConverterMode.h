@@ -1,5 +1,5 @@
 #pragma once
-// Mode object of the unit converter (mode 3): one input field, converted either
+// Mode object of the unit converter (Mode::Units): one input field, converted either
 // by a plain factor or, in the temperature category, through kelvin.
 #include "modes/ConverterMode.h"
 

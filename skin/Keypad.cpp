@@ -8,10 +8,6 @@
 
 namespace tb {
 
-namespace {
-constexpr int kRpnLogic = 2;
-}
-
 Keypad::Keypad(const SkinPainter& painter, Settings& settings, MessagePoster& poster, std::function<void()> click)
     : painter_(painter), settings_(settings), poster_(poster), click_(std::move(click)), scale_(painter.scale())
 {
@@ -51,7 +47,7 @@ std::unique_ptr<KeyButton> Keypad::makeKey(const KeyDef& d) const
 
 void Keypad::build()
 {
-    mode_ = settings_.currentMode >= 0 && settings_.currentMode < 7 ? settings_.currentMode : 0;
+    mode_ = isKnown(settings_.currentMode) ? toInt(settings_.currentMode) : 0;
     keys_.clear();
     current_ = shiftKey_ = hypKey_ = equalsKey_ = clearEntryKey_ = openParenKey_ = closeParenKey_ = nullptr;
     pageAToggle_ = pageBToggle_ = nullptr;
@@ -121,7 +117,7 @@ void Keypad::logicChanged()
 {
     if (mode_ > 1)
         return;
-    const bool rpn = settings_.logic == kRpnLogic;
+    const bool rpn = settings_.logic == Logic::Rpn;
     if (equalsKey_)
         equalsKey_->setCode(rpn ? kRpnEqualsCode : kEqualsCode);
     if (clearEntryKey_)

@@ -8,7 +8,6 @@
 namespace tb {
 
 namespace {
-constexpr int kRpnLogic = 2;
 constexpr int kBinaryRadix = 3;
 // The band the window copies after a key.
 constexpr int kRefreshBandHeight = 261;
@@ -36,7 +35,7 @@ QColor MainScreen::schemeFill() const
 
 bool MainScreen::stackShown() const
 {
-    return mode_ <= 1 && settings_.logic == kRpnLogic && settings_.showStack;
+    return mode_ <= 1 && settings_.logic == Logic::Rpn && settings_.showStack;
 }
 
 const DigitFont& MainScreen::engineeringFont() const
@@ -85,7 +84,7 @@ void MainScreen::buildPanels()
     case 1:
         if (!main_) {
             main_ = addPanel(26, 9, 207, 24, engineeringFont(), &t.fieldText[0], false, 0);
-            if (settings_.logic != kRpnLogic)
+            if (settings_.logic != Logic::Rpn)
                 main_->setParenSource(&assets_.paren, sources_.openParens);
         }
         indicator_ = std::make_unique<IndicatorPanel>(scale_, schemeFill(), assets_.indicatorStrip.image());

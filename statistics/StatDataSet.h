@@ -25,7 +25,7 @@ enum : KeyCode {
     Linear = 97, Logarithmic = 98, Exponential = 99, Power = 100,
     CoefficientA = 101, CoefficientB = 102, Correlation = 103,
     AddX = 104, AddY = 105,
-    DataPage = 106, ShowXKeys = 107, ShowYKeys = 108,
+    ShowXKeys = 107, ShowYKeys = 108, // 106 is WindowKey::DataPage
     SumXY = 109,
     SumX = 110, SumX2 = 111, MeanX = 112, WeightedMeanX = 113, EstimateX = 114,
     StdDevX = 115, SampleStdDevX = 116, MinX = 117, MaxX = 118, CountX = 119,

@@ -43,10 +43,10 @@ AppState::AppState(StateFilePaths paths, WarningSink& warnings, RandomSource& ra
     // The mode list is a member and already stands; the statistics object comes after it.
     statistics_ = std::make_unique<StatDataSet>(numbers, texts, warnings, settings_.selectedModel);
 
-    world_->registerModeObject(3, unitMode_.get());
-    world_->registerModeObject(4, currencyMode_.get());
-    world_->registerModeObject(5, loanMode_.get());
-    world_->registerModeObject(6, tipMode_.get());
+    world_->registerModeObject(Mode::Units, unitMode_.get());
+    world_->registerModeObject(Mode::Currency, currencyMode_.get());
+    world_->registerModeObject(Mode::Mortgage, loanMode_.get());
+    world_->registerModeObject(Mode::Tip, tipMode_.get());
     StatDataSet* statistics = statistics_.get();
     world_->registerStatistics(statistics, [statistics] { statistics->writeCountTexts(); });
 
@@ -122,22 +122,22 @@ void AppState::shutdown()
     leaveMode();
 }
 
-void AppState::enterMode(int mode)
+void AppState::enterMode(Mode mode)
 {
-    if (mode < 0 || mode >= CoreWorld::kModeCount)
+    if (!isKnown(mode))
         return;
     leaveMode();
     world_->enterMode(mode, [this, mode] { enterModeWork(mode); });
     enteredMode_ = mode;
 }
 
-void AppState::enterModeWork(int mode)
+void AppState::enterModeWork(Mode mode)
 {
     switch (mode) {
-    case 3:
+    case Mode::Units:
         makeUnitDatabase();
         break;
-    case 4:
+    case Mode::Currency:
         currencies_ = std::make_unique<CurrencyTable>(paths_.currency);
         if (!savingAllowed_)
             currencies_->setReadOnly();
@@ -145,8 +145,8 @@ void AppState::enterModeWork(int mode)
         reportLeftAlone(currencies_->stateLoad(), paths_.currency, currencyReported_);
         currencyMode_->useTable(*currencies_);
         break;
-    case 5: loanMode_->recalculate(); break;
-    case 6: tipMode_->recalculate(); break;
+    case Mode::Mortgage: loanMode_->recalculate(); break;
+    case Mode::Tip: tipMode_->recalculate(); break;
     default: break;
     }
 }
@@ -163,10 +163,10 @@ void AppState::leaveMode()
         currencies_->destroy();
         currencies_.reset();
     }
-    enteredMode_ = -1;
+    enteredMode_.reset();
 }
 
-void AppState::switchMode(int mode)
+void AppState::switchMode(Mode mode)
 {
     if (mode == enteredMode_)
         return;
@@ -231,17 +231,15 @@ bool AppState::chooseUnitTo(int position)
 
 bool AppState::keypadKey(int code)
 {
-    // Keypad-only codes: the engines ignore them.
-    constexpr int kConstantsKey = 63, kSwapKey = 87;
     switch (code) {
-    case kSwapKey:
-        if (enteredMode_ == 3)
+    case WindowKey::Swap:
+        if (enteredMode_ == Mode::Units)
             swapUnits();
-        else if (enteredMode_ == 4)
+        else if (enteredMode_ == Mode::Currency)
             swapCurrencies();
         return true;
-    case kConstantsKey:
-    case StatKey::DataPage:
+    case WindowKey::Constants:
+    case WindowKey::DataPage:
         return false;
     case Key::MemoryRecall:
     case Key::MemoryClear:

@@ -16,6 +16,7 @@
 //   state.shutdown();        // at window destruction: saves "set.dat", leaves
 //                            // the mode (which saves its table file)
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,27 +79,26 @@ public:
     // Window destruction: save "set.dat", then leave the current mode.
     void shutdown();
 
-    // Makes `mode` current with its own work: mode 3 creates the unit database
-    // and places the conversion, mode 4 creates the currency table and takes
-    // its rate, modes 5 and 6 recalculate. Runs even when `mode` is current
-    // (start-up); a mode still entered is left first.
-    void enterMode(int mode);
-    // Leaving mode 3 saves "units_set.dat" and drops the database; leaving
-    // mode 4 saves "currency.dat" and drops the table. Nothing when no mode is
-    // entered.
+    // Makes `mode` current with its own work: the unit converter creates the
+    // unit database and places the conversion, the currency converter creates
+    // the currency table and takes its rate, mortgage and tip recalculate. Runs
+    // even when `mode` is current (start-up); a mode still entered is left first.
+    void enterMode(Mode mode);
+    // Leaving the unit converter saves "units_set.dat" and drops the database;
+    // leaving the currency converter saves "currency.dat" and drops the table.
+    // Nothing when no mode is entered.
     void leaveMode();
     // The Mode menu: nothing when `mode` is the one entered; else leave, enter.
-    void switchMode(int mode);
-    // A code as the keypad posts it: swap (87) exchanges the units or
-    // currencies, a plain tap on a memory key works on the first register, and
-    // every other code goes to the engines. The constants key (63) and the
-    // statistics data key (106) open windows; they are the caller's, and false
-    // is returned for them.
+    void switchMode(Mode mode);
+    // A code as the keypad posts it: swap exchanges the units or currencies, a
+    // plain tap on a memory key works on the first register, and every other
+    // code goes to the engines. The constants key and the statistics data key
+    // open windows; they are the caller's, and false is returned for them.
     bool keypadKey(int code);
-    // The mode entered last, -1 when none is.
-    int enteredMode() const { return enteredMode_; }
+    // The mode entered last, nothing when none is.
+    std::optional<Mode> enteredMode() const { return enteredMode_; }
 
-    // Mode 3. The choices return true when the conversion changed; the new
+    // The unit converter. The choices return true when the conversion changed; the new
     // factor or temperature units are then already given to the mode object
     // and the result recomputed.
     bool chooseCategory(int position);
@@ -111,13 +111,13 @@ public:
     // The Add/remove units dialog reported a change: the database is built
     // anew from the file just written, the selection placed, recomputed.
     void rebuildUnitDatabase();
-    // Mode 4, same contract.
+    // The currency converter, same contract.
     bool chooseCurrencyFrom(int position);
     bool chooseCurrencyTo(int position);
     void swapCurrencies();
     // After the currency edit dialog changed the table.
     void takeCurrencyRate();
-    // Mode 6: after the tip-list dialog, or for a choice made on the lists.
+    // The tip calculator: after the tip-list dialog, or for a choice made on the lists.
     void applyTipLists();
     // The Statistics mode's file commands. False when the file could not be
     // written or opened (nothing changes then); a loaded file replaces the
@@ -146,7 +146,7 @@ public:
     std::vector<StateBlock> blocks();
 
 private:
-    void enterModeWork(int mode);
+    void enterModeWork(Mode mode);
     void makeUnitDatabase();
     // Says once per file that it is there but cannot be read, and is left alone.
     void reportLeftAlone(StateFileLoad outcome, const std::string& path, bool& reported);
@@ -164,7 +164,7 @@ private:
     TipLists tipLists_;
     std::unique_ptr<UnitDatabase> units_;
     std::unique_ptr<CurrencyTable> currencies_;
-    int enteredMode_ = -1;
+    std::optional<Mode> enteredMode_;
     bool savingAllowed_ = true;
     StateFileLoad settingsLoad_ = StateFileLoad::Missing;
     bool settingsReported_ = false, unitsReported_ = false, currencyReported_ = false;

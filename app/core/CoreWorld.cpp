@@ -17,7 +17,7 @@ CoreWorld::CoreWorld(Settings& settings, WarningSink& warnings, RandomSource& ra
 void CoreWorld::reloadSettings()
 {
     // The engines are born in the decimal base; entering the mode adapts them.
-    settings_.applyTo(numbers_, 0);
+    settings_.applyTo(numbers_, Mode::Simple);
     applySeparators(separators_, numbers_);
     engineState_.angleUnit = settings_.angleUnit;
     engineState_.targetAngleUnit = settings_.angleUnit;
@@ -25,15 +25,15 @@ void CoreWorld::reloadSettings()
     engineState_.adaptedBase = numbers_.base;
 }
 
-void CoreWorld::registerModeObject(int mode, FieldListener* object)
+void CoreWorld::registerModeObject(Mode mode, FieldListener* object)
 {
-    if (mode >= 3 && mode < kModeCount)
-        modeObjects_[static_cast<std::size_t>(mode)] = object;
+    if (isConverterMode(mode))
+        modeObjects_[static_cast<std::size_t>(toInt(mode))] = object;
 }
 
-FieldListener* CoreWorld::modeObject(int mode) const
+FieldListener* CoreWorld::modeObject(Mode mode) const
 {
-    return mode >= 0 && mode < kModeCount ? modeObjects_[static_cast<std::size_t>(mode)] : nullptr;
+    return isKnown(mode) ? modeObjects_[static_cast<std::size_t>(toInt(mode))] : nullptr;
 }
 
 void CoreWorld::registerStatistics(KeyHook* hook, std::function<void()> refreshTexts)
@@ -42,18 +42,19 @@ void CoreWorld::registerStatistics(KeyHook* hook, std::function<void()> refreshT
     engines_->attachStatisticsHook(hook, std::move(refreshTexts));
 }
 
-bool CoreWorld::modeAvailable(int mode) const
+bool CoreWorld::modeAvailable(Mode mode) const
 {
-    if (mode == 0 || mode == 1)
+    if (tb::isCalculatorMode(mode))
         return true;
-    if (mode == 2)
+    if (mode == Mode::Statistics)
         return statistics_ != nullptr;
     return modeObject(mode) != nullptr;
 }
 
 void CoreWorld::loadFieldValues()
 {
-    engines_->loadFieldValues(modeObject(3), modeObject(4), modeObject(5), modeObject(6));
+    engines_->loadFieldValues(modeObject(Mode::Units), modeObject(Mode::Currency), modeObject(Mode::Mortgage),
+                              modeObject(Mode::Tip));
 }
 
 void CoreWorld::applyNumberSettings()
@@ -70,9 +71,9 @@ void CoreWorld::captureState()
     settings_.taxRate = engineState_.storedTaxRate;
 }
 
-void CoreWorld::enterMode(int mode, const std::function<void()>& modeWork)
+void CoreWorld::enterMode(Mode mode, const std::function<void()>& modeWork)
 {
-    if (mode < 0 || mode >= kModeCount)
+    if (!isKnown(mode))
         return;
     settings_.currentMode = mode;
     applyNumberSettings();
@@ -85,11 +86,11 @@ void CoreWorld::enterMode(int mode, const std::function<void()>& modeWork)
         engines_->setListener(object);
 }
 
-void CoreWorld::setLogic(int logic)
+void CoreWorld::setLogic(Logic logic)
 {
-    if (logic < 0 || logic > 2 || logic == settings_.logic)
+    if (!isKnown(logic) || logic == settings_.logic)
         return;
-    const bool rpnInvolved = logic == 2 || settings_.logic == 2;
+    const bool rpnInvolved = logic == Logic::Rpn || settings_.logic == Logic::Rpn;
     settings_.logic = logic;
     numbers_.logic = logic;
     if (!rpnInvolved)
@@ -145,8 +146,8 @@ void CoreWorld::setEngineeringRadix(int base)
     if (base < 0 || base > 3)
         return;
     settings_.engineeringRadix = base;
-    if (mode() != 1)
-        return; // the other modes run in decimal; entering mode 1 adapts
+    if (mode() != Mode::Engineering)
+        return; // the other modes run in decimal; entering the Engineering mode adapts
     applyNumberSettings();
     engines_->onBaseChanged();
 }

@@ -3,7 +3,7 @@
 // shared read-out texts, the engine state, the memory bank and the engine set,
 // built from the user's Settings, with the mode and option changes that the
 // window and the tallybrook-keys driver both perform. The mode objects of
-// modes 3 to 6 and the statistics object are registered here by their owners.
+// the converter modes and the statistics object are registered here by their owners.
 #include <array>
 #include <functional>
 #include <memory>
@@ -25,8 +25,6 @@ namespace tb {
 
 class CoreWorld {
 public:
-    static constexpr int kModeCount = 7;
-
     // The settings, sink and random source stay owned by the caller. Nothing
     // is entered yet: call enterMode (usually with settings.currentMode).
     CoreWorld(Settings& settings, WarningSink& warnings, RandomSource& random,
@@ -45,19 +43,19 @@ public:
     const EngineSet& engines() const { return *engines_; }
     WarningSink& warnings() { return warnings_; }
 
-    // The mode object of modes 3 to 6 (not owned), the listener of their
+    // The mode object of a converter mode (not owned), the listener of its
     // fields from the next enterMode on.
-    void registerModeObject(int mode, FieldListener* object);
-    FieldListener* modeObject(int mode) const;
+    void registerModeObject(Mode mode, FieldListener* object);
+    FieldListener* modeObject(Mode mode) const;
     // The statistics object (not owned) and how it rewrites its count texts.
     void registerStatistics(KeyHook* hook, std::function<void()> refreshTexts);
-    bool modeAvailable(int mode) const;
+    bool modeAvailable(Mode mode) const;
     // The fields take the stored values of the registered mode objects.
     void loadFieldValues();
 
-    int mode() const { return settings_.currentMode; }
-    bool isCalculatorMode() const { return mode() == 0 || mode() == 1; }
-    bool isRpn() const { return settings_.logic == 2; }
+    Mode mode() const { return settings_.currentMode; }
+    bool isCalculatorMode() const { return tb::isCalculatorMode(mode()); }
+    bool isRpn() const { return settings_.logic == Logic::Rpn; }
     // The RPN stack panels are on screen.
     bool stackShown() const { return isCalculatorMode() && isRpn() && settings_.showStack; }
 
@@ -65,12 +63,12 @@ public:
     // fields, its mode object as listener. Runs even when it is current.
     // `modeWork` runs after the engines are selected and before the mode
     // object becomes the listener (its owner builds tables, takes rates).
-    void enterMode(int mode, const std::function<void()>& modeWork = {});
+    void enterMode(Mode mode, const std::function<void()>& modeWork = {});
     // The settings were replaced after construction (a settings file was
     // read): the number settings and the engine state take them again.
     void reloadSettings();
     // The Options-menu and Settings changes.
-    void setLogic(int logic);
+    void setLogic(Logic logic);
     void setDisplayFormat(int format);
     void setPrecision(int precision);
     void setGrouping(bool on);

@@ -1,6 +1,7 @@
 #pragma once
 // The seven modes with their shown flags and their order in the Mode menu.
 #include "engine/ByteStream.h"
+#include "engine/Mode.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +11,7 @@ namespace tb {
 
 class ModeList {
 public:
-    static constexpr int kModeCount = 7;
+    static constexpr int kModeCount = tb::kModeCount;
     static constexpr std::uint8_t kTag = 0x63;
 
     ModeList();

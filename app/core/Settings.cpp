@@ -7,12 +7,12 @@ namespace tb {
 void Settings::applyStartupChoices()
 {
     if (startupMode != kLastUsedMode)
-        currentMode = startupMode;
+        currentMode = modeFromInt(startupMode);
     if (startupDisplayMode != kLastUsedDisplayMode)
         displayMode = startupDisplayMode;
 }
 
-void Settings::applyTo(NumberSettings& ns, int mode) const
+void Settings::applyTo(NumberSettings& ns, Mode mode) const
 {
     ns.mode = mode;
     ns.logic = logic;

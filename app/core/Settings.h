@@ -3,19 +3,22 @@
 // the application; "set.dat" holds it (SettingsFile).
 #include <cstdint>
 
+#include "engine/Mode.h"
+
 namespace tb {
 
 struct NumberSettings;
 
 struct Settings {
-    static constexpr int kLastUsedMode = 7;
+    // startupMode holds a mode's number, or this for "the mode used last".
+    static constexpr int kLastUsedMode = kModeCount;
     static constexpr int kLastUsedDisplayMode = 4;
 
-    int currentMode = 0;
+    Mode currentMode = Mode::Simple;
     int startupMode = kLastUsedMode;
     int displayMode = 0;
     int startupDisplayMode = kLastUsedDisplayMode;
-    int logic = 0;
+    Logic logic = Logic::Simple;
     bool showStack = true;
     bool grouping = true;
     int engineeringRadix = 0;
@@ -36,19 +39,23 @@ struct Settings {
     // Not stored: 10 at every start.
     int statisticsBinCount = 10;
 
-    // Derived for a mode: the base is the Engineering radix in mode 1 only;
-    // the display format is the user's in modes 0 and 1, Float elsewhere; the
-    // precision is 10 in mode 4, 2 in modes 5 and 6, the user's otherwise.
-    int baseFor(int mode) const { return mode == 1 ? engineeringRadix : 0; }
-    int displayFormatFor(int mode) const { return mode <= 1 ? displayMode : 0; }
-    int precisionFor(int mode) const { return mode == 4 ? 10 : (mode == 5 || mode == 6) ? 2 : precision; }
+    // Derived for a mode: the base is the Engineering radix in the Engineering
+    // mode only; the display format is the user's in the calculator modes,
+    // Float elsewhere; the precision is 10 for currency, 2 for mortgage and
+    // tip, the user's otherwise.
+    int baseFor(Mode mode) const { return mode == Mode::Engineering ? engineeringRadix : 0; }
+    int displayFormatFor(Mode mode) const { return isCalculatorMode(mode) ? displayMode : 0; }
+    int precisionFor(Mode mode) const
+    {
+        return mode == Mode::Currency ? 10 : (mode == Mode::Mortgage || mode == Mode::Tip) ? 2 : precision;
+    }
 
     // Applies the start-up choices (startupMode, startupDisplayMode) after a load.
     void applyStartupChoices();
 
     // Copies what the number formatting needs for `mode` into `ns` and
     // recomputes its derived values. Separators are set by computeSeparators.
-    void applyTo(NumberSettings& ns, int mode) const;
+    void applyTo(NumberSettings& ns, Mode mode) const;
 };
 
 } // namespace tb

@@ -58,14 +58,14 @@ std::vector<std::uint8_t> SettingsFile::buildImage(const Settings& s, const std:
     buf.reserve(4096);
     ByteWriter w(buf);
     w.u8(kMagic);
-    w.u8(static_cast<std::uint8_t>(s.currentMode));
+    w.u8(static_cast<std::uint8_t>(toInt(s.currentMode)));
     w.u8(0);
     w.u8(static_cast<std::uint8_t>(s.startupMode));
     w.u8(static_cast<std::uint8_t>(s.displayMode));
     w.u8(static_cast<std::uint8_t>(s.startupDisplayMode));
     for (int i = 0; i < 8; ++i)
         w.u8(0);
-    w.u8(static_cast<std::uint8_t>(s.logic));
+    w.u8(static_cast<std::uint8_t>(toInt(s.logic)));
     w.u8(s.showStack ? 1 : 0);
     w.u8(s.grouping ? 1 : 0);
     w.u8(static_cast<std::uint8_t>(s.engineeringRadix));
@@ -96,11 +96,11 @@ bool SettingsFile::readImage(std::span<const std::uint8_t> img, Settings& s, con
         return false;
     Settings d; // defaults for whatever the image lacks or holds out of range
     if (img.size() >= kHeaderSize) {
-        takeIfIn(d.currentMode, headerByte(img, 1), 0, 6);
-        takeIfIn(d.startupMode, headerByte(img, 3), 0, 7);
+        takeIfIn(d.currentMode, headerByte(img, 1), 0, kModeCount - 1);
+        takeIfIn(d.startupMode, headerByte(img, 3), 0, Settings::kLastUsedMode);
         takeIfIn(d.displayMode, headerByte(img, 4), 0, 3);
         takeIfIn(d.startupDisplayMode, headerByte(img, 5), 0, 4);
-        takeIfIn(d.logic, headerByte(img, 14), 0, 2);
+        takeIfIn(d.logic, headerByte(img, 14), 0, kLogicCount - 1);
         takeIfIn(d.showStack, headerByte(img, 15), 0, 1);
         d.grouping = headerByte(img, 16) != 0;
         takeIfIn(d.engineeringRadix, headerByte(img, 17), 0, 3);

@@ -11,7 +11,6 @@ namespace tb {
 
 namespace {
 
-constexpr int kRpnLogic = 2;
 // The menus are emptied by position, at most this many entries.
 constexpr int kMaxMenuItems = 30;
 
@@ -74,7 +73,7 @@ void fillCalculatorOptions(QMenu& menu, const Settings& s, const UiTexts& texts,
     QAction* logic[3];
     for (int i = 0; i < 3; ++i)
         logic[i] = add(menu, LogicSimple + i, texts);
-    radioGroup(menu, {logic[0], logic[1], logic[2]}, s.logic);
+    radioGroup(menu, {logic[0], logic[1], logic[2]}, toInt(s.logic));
     menu.addSeparator();
     QAction* stack = add(menu, ShowStack, texts);
     stack->setCheckable(true);
@@ -143,16 +142,16 @@ void fillOptionsMenu(QMenu& menu, const Settings& s, const UiTexts& texts)
     using namespace command;
     clearMenu(menu);
     switch (s.currentMode) {
-    case 0: fillCalculatorOptions(menu, s, texts, false); break;
-    case 1: fillCalculatorOptions(menu, s, texts, true); break;
-    case 2:
+    case Mode::Simple: fillCalculatorOptions(menu, s, texts, false); break;
+    case Mode::Engineering: fillCalculatorOptions(menu, s, texts, true); break;
+    case Mode::Statistics:
         add(menu, Plot, texts);
         add(menu, Summary, texts);
         menu.addSeparator();
         add(menu, LoadDataSet, texts);
         add(menu, SaveDataSet, texts);
         break;
-    case 3:
+    case Mode::Units:
         add(menu, CopyResult, texts);
         menu.addSeparator();
         add(menu, CopyValue, texts);
@@ -160,18 +159,18 @@ void fillOptionsMenu(QMenu& menu, const Settings& s, const UiTexts& texts)
         menu.addSeparator();
         add(menu, AddRemoveUnits, texts);
         break;
-    case 4:
+    case Mode::Currency:
         add(menu, CopyResult, texts);
         menu.addSeparator();
         add(menu, Currencies, texts);
         break;
-    case 5:
+    case Mode::Mortgage:
         add(menu, CopyResult, texts);
         menu.addSeparator();
         add(menu, CopyLoanAmount, texts);
         add(menu, PasteLoanAmount, texts);
         break;
-    case 6:
+    case Mode::Tip:
         add(menu, CopyToPay, texts);
         add(menu, CopyTip, texts);
         add(menu, CopyShare, texts);
@@ -196,9 +195,9 @@ void updateOptionMarks(QMenu& menu, const Settings& s)
         a->setChecked(s.grouping);
     for (int i = 0; i < 3; ++i)
         if (QAction* a = findCommand(menu, LogicSimple + i))
-            a->setChecked(i == s.logic);
+            a->setChecked(i == toInt(s.logic));
     if (QAction* a = findCommand(menu, ShowStack)) {
-        a->setEnabled(s.logic == kRpnLogic);
+        a->setEnabled(s.logic == Logic::Rpn);
         a->setChecked(s.showStack);
     }
 }

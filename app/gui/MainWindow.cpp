@@ -38,9 +38,7 @@ namespace tb {
 
 namespace {
 
-constexpr int kSwapKey = 87;
 constexpr int kMinPressMs = 30;
-constexpr int kRpnLogic = 2;
 
 bool isMemoryKey(int code) { return code >= Key::MemoryRecall && code <= Key::MemoryStore; }
 
@@ -62,7 +60,7 @@ MainWindow::MainWindow(AppState& state, const SkinFile& skin, const DisplayScale
     world.setSeparators(computeSeparators(settings, readSystemRegionalInfo()));
 
     buildMenuStrip();
-    fillModeMenu(modeMenu_, state_.modeList(), settings.currentMode);
+    fillModeMenu(modeMenu_, state_.modeList(), toInt(settings.currentMode));
     fillPanelMenu(panelMenu_, texts_);
 
     assets_ = std::make_unique<ReadoutAssets>(scale_);
@@ -192,10 +190,10 @@ void MainWindow::setUndoEnabled(bool enabled)
 
 void MainWindow::switchMode(int mode)
 {
-    if (mode < 0 || mode > 6 || mode == state_.settings().currentMode)
+    if (mode < 0 || mode >= kModeCount || modeFromInt(mode) == state_.settings().currentMode)
         return;
     leaveMode();
-    state_.enterMode(mode);
+    state_.enterMode(modeFromInt(mode));
     enterModeScreen();
     if (QAction* a = findCommand(modeMenu_, command::ModeFirst + mode))
         a->setChecked(true);
@@ -214,7 +212,7 @@ void MainWindow::leaveMode()
 
 void MainWindow::enterModeScreen(bool screenIsNew)
 {
-    const int mode = state_.settings().currentMode;
+    const int mode = toInt(state_.settings().currentMode);
     currentField_ = mode == 4 || mode == 5 ? state_.world().engines().currentIndex() : -1;
     screen_->keypad().clearChanges();
     // A new screen has its keys, panels and chrome for the mode already; only the
@@ -290,9 +288,9 @@ void MainWindow::keypadKey(int code)
 {
     if (!keyHandlingOn_)
         return;
-    const int mode = state_.settings().currentMode;
+    const int mode = toInt(state_.settings().currentMode);
     switch (code) {
-    case kSwapKey:
+    case WindowKey::Swap:
         state_.keypadKey(code);
         if (mode == 3 && state_.unitDatabase()) {
             const auto [from, to] = state_.unitDatabase()->fromAndTo();
@@ -387,7 +385,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     EngineSet& engines = state_.world().engines();
-    const int mode = state_.settings().currentMode;
+    const int mode = toInt(state_.settings().currentMode);
     switch (key) {
     case Qt::Key_Escape: engines.routeKey(Key::Clear); refreshDisplay(); return;
     case Qt::Key_Delete: engines.routeKey(Key::ClearEntry); refreshDisplay(); return;
@@ -420,7 +418,7 @@ int MainWindow::fieldCount() const { return state_.world().engines().fieldCount(
 
 void MainWindow::selectField(int index)
 {
-    const int mode = state_.settings().currentMode;
+    const int mode = toInt(state_.settings().currentMode);
     if ((mode != 4 && mode != 5) || index < 0 || index >= fieldCount())
         return;
     const int old = currentField_;
@@ -434,7 +432,7 @@ void MainWindow::selectField(int index)
 
 QRect MainWindow::fieldTapRect(int index) const
 {
-    const int mode = state_.settings().currentMode;
+    const int mode = toInt(state_.settings().currentMode);
     if (mode == 4 && index >= 0 && index < 2)
         return scale_.rect(51, 109 + 24 * index, 236, 129 + 24 * index);
     if (mode == 5 && index >= 0 && index < 5)
@@ -444,7 +442,7 @@ QRect MainWindow::fieldTapRect(int index) const
 
 DisplayPanel* MainWindow::panelAt(const QPoint& p) const
 {
-    const int mode = state_.settings().currentMode;
+    const int mode = toInt(state_.settings().currentMode);
     if ((mode == 4 || mode == 5) && !screen_->stackShown()) {
         if (DisplayPanel* main = screen_->mainPanel(); main && main->contains(p))
             return main;
@@ -486,7 +484,7 @@ void MainWindow::penDown(const QPoint& p, Qt::MouseButton button)
         copyToScreen(lists_->boxRect(id) | lists_->listWidget(id)->geometry());
         return;
     }
-    const int mode = state_.settings().currentMode;
+    const int mode = toInt(state_.settings().currentMode);
     if (mode == 4 || mode == 5)
         for (int i = 0; i < fieldCount(); ++i)
             if (i != currentField_ && fieldTapRect(i).contains(p))
@@ -623,7 +621,7 @@ void MainWindow::playPop()
 
 void MainWindow::listChosen(int id, int index)
 {
-    const int mode = state_.settings().currentMode;
+    const int mode = toInt(state_.settings().currentMode);
     bool changed = false;
     if (mode == 3) {
         if (id == listid::Category && state_.chooseCategory(index)) {
@@ -688,7 +686,7 @@ void MainWindow::handleProgramMessage(int message, std::intptr_t wParam, std::in
         keyHandlingOn_ = true;
         break;
     case MemoriesChangedMessage:
-        if (state_.settings().currentMode != 6)
+        if (state_.settings().currentMode != Mode::Tip)
             refreshDisplay();
         break;
     case MemoryPanelClosedMessage:
@@ -731,10 +729,10 @@ void MainWindow::runCommand(int id)
     using namespace command;
     CoreWorld& world = state_.world();
     Settings& s = state_.settings();
-    const int mode = s.currentMode;
+    const int mode = toInt(s.currentMode);
     if (id >= ModeFirst && id <= ModeFirst + 6) {
         switchMode(id - ModeFirst);
-        if (QAction* a = findCommand(modeMenu_, ModeFirst + s.currentMode))
+        if (QAction* a = findCommand(modeMenu_, ModeFirst + toInt(s.currentMode)))
             a->setChecked(true);
         return;
     }
@@ -817,11 +815,11 @@ void MainWindow::pasteLoanAmount()
 void MainWindow::setLogic(int logic)
 {
     Settings& s = state_.settings();
-    if (logic == s.logic)
+    if (logic < 0 || logic >= kLogicCount || logicFromInt(logic) == s.logic)
         return;
-    const bool rpnInvolved = logic == kRpnLogic || s.logic == kRpnLogic;
-    state_.world().setLogic(logic);
-    if (rpnInvolved && s.currentMode <= 1) {
+    const bool rpnInvolved = logicFromInt(logic) == Logic::Rpn || s.logic == Logic::Rpn;
+    state_.world().setLogic(logicFromInt(logic));
+    if (rpnInvolved && isCalculatorMode(s.currentMode)) {
         heldPanel_ = nullptr;
         screen_->logicChanged();
         repaintScreen();

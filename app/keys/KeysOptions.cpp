@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -71,11 +72,13 @@ bool applyValue(std::string_view name, std::string_view value, Options& o)
 {
     int n = -1;
     if (name == "--mode") {
-        n = choice(value, {"simple", "engineering", "statistics", "units", "currency", "mortgage", "tip"});
-        o.mode = n;
+        const std::optional<Mode> mode = modeFromName(value);
+        o.mode = mode.value_or(o.mode);
+        return mode.has_value();
     } else if (name == "--logic") {
-        n = choice(value, {"simple", "algebraic", "rpn"});
-        o.logic = n;
+        const std::optional<Logic> logic = logicFromName(value);
+        o.logic = logic.value_or(o.logic);
+        return logic.has_value();
     } else if (name == "--format") {
         n = choice(value, {"float", "sci", "eng", "fixed"});
         o.format = n;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/KeyCode.h"
+#include "engine/Mode.h"
 
 namespace tb::keys {
 
@@ -24,8 +25,8 @@ struct Token {
 enum class Listing { None, Categories, Units, Currencies, Constants };
 
 struct Options {
-    int mode = 0;
-    int logic = 0;
+    Mode mode = Mode::Simple;
+    Logic logic = Logic::Simple;
     int format = 0;
     int precision = 12;
     int base = 0;

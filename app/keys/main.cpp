@@ -46,18 +46,18 @@ std::string utf8(const std::u16string& s) { return res::toUtf8(s); }
 const std::u16string& mainText(CoreWorld& world)
 {
     const SharedTexts& t = world.texts();
-    return world.mode() <= 2 ? t.fieldText[0] : t.resultText;
+    return isConverterMode(world.mode()) ? t.resultText : t.fieldText[0];
 }
 
 void printAll(CoreWorld& world, std::ostream& out)
 {
     const SharedTexts& t = world.texts();
-    const int mode = world.mode();
+    const Mode mode = world.mode();
     for (int i = 0; i < world.engines().fieldCount(); ++i)
         out << "field" << i << '=' << utf8(t.fieldText[static_cast<std::size_t>(i)]) << '\n';
     // The result panels each mode shows (the Statistics counts are results 2 and 3).
-    const bool result = mode >= 3;
-    const bool moreResults = mode == 2 || mode == 6;
+    const bool result = isConverterMode(mode);
+    const bool moreResults = mode == Mode::Statistics || mode == Mode::Tip;
     if (result)
         out << "result=" << utf8(t.resultText) << '\n';
     if (moreResults)
@@ -67,11 +67,11 @@ void printAll(CoreWorld& world, std::ostream& out)
             << "stackZ=" << utf8(t.stackText[1]) << '\n'
             << "stackT=" << utf8(t.stackText[2]) << '\n';
     }
-    if (mode == 0)
+    if (mode == Mode::Simple)
         out << "rate=" << utf8(t.rateText) << '\n';
-    if (mode == 1 && !world.isRpn())
+    if (mode == Mode::Engineering && !world.isRpn())
         out << "parens=" << int(world.engineState().openParenCount) << '\n';
-    if (mode != 6)
+    if (mode != Mode::Tip)
         out << "memory=" << (world.memory().isInUse() ? "on" : "off") << '\n';
 }
 
@@ -235,16 +235,17 @@ int tipEntry(const ChoiceList& list, const std::string& text)
 // The list choices of the unit, currency and tip modes, made as on the screen.
 void applyChoices(const keys::Options& o, AppState& state)
 {
-    const int mode = state.settings().currentMode;
+    const Mode mode = state.settings().currentMode;
     auto only = [&](const char* name, bool allowed, const char* modes) {
         if (o.has(name) && !allowed)
             refuse(std::string("option '") + name + "' needs --mode " + modes);
     };
-    only("--category", mode == 3, "units");
-    only("--from", mode == 3 || mode == 4, "units or currency");
-    only("--to", mode == 3 || mode == 4, "units or currency");
+    const bool unitsOrCurrency = mode == Mode::Units || mode == Mode::Currency;
+    only("--category", mode == Mode::Units, "units");
+    only("--from", unitsOrCurrency, "units or currency");
+    only("--to", unitsOrCurrency, "units or currency");
     for (const char* name : {"--persons", "--tax", "--tip", "--basis"})
-        only(name, mode == 6, "tip");
+        only(name, mode == Mode::Tip, "tip");
 
     // A position found for a name, or the run ends with "unknown <what> '<name>'".
     auto found = [](int position, const char* what, const std::string& name) {
@@ -269,7 +270,7 @@ void applyChoices(const keys::Options& o, AppState& state)
             state.chooseCurrencyTo(
                 found(table->findVisiblePosition(res::fromUtf8(o.to)), "currency", o.to));
     }
-    if (mode == 6) {
+    if (mode == Mode::Tip) {
         TipLists& lists = state.tipLists();
         const std::pair<TipLists::Kind, const std::string*> choices[] = {
             {TipLists::Persons, &o.persons}, {TipLists::Tax, &o.tax}, {TipLists::Tip, &o.tip}};

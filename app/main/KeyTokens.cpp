@@ -34,15 +34,6 @@ std::vector<std::string> splitTokens(const std::string& text)
     return out;
 }
 
-int modeFromName(const std::string& name)
-{
-    static const char* const names[] = {"simple", "engineering", "statistics", "units", "currency", "mortgage", "tip"};
-    for (int i = 0; i < 7; ++i)
-        if (name == names[i])
-            return i;
-    return -1;
-}
-
 std::optional<std::string> checkToken(const std::string& token)
 {
     if (token.empty())

@@ -15,7 +15,4 @@ std::vector<std::string> splitTokens(const std::string& text);
 std::optional<std::string> checkToken(const std::string& token);
 void playToken(MainWindow& window, const std::string& token);
 
-// Mode names of the command line: simple ... tip; -1 when unknown.
-int modeFromName(const std::string& name);
-
 } // namespace tb

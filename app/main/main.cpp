@@ -17,6 +17,7 @@
 #include "app/gui/WindowWarningSink.h"
 #include "app/main/KeyTokens.h"
 #include "app/main/StartupProbe.h"
+#include "engine/Mode.h"
 #include "engine/RandomSource.h"
 #include "platform/DataFolder.h"
 #include "platform/DisplayScale.h"
@@ -74,7 +75,7 @@ int parse(int argc, char** argv, Options& o)
             if (!value(o.screenshot) || o.screenshot.empty())
                 return std::fprintf(stderr, "tallybrook: --screenshot needs a file\n"), 2;
         } else if (a == "--mode") {
-            if (!value(o.mode) || tb::modeFromName(o.mode) < 0)
+            if (!value(o.mode) || !tb::modeFromName(o.mode))
                 return std::fprintf(stderr, "tallybrook: unknown mode '%s'\n", o.mode.c_str()), 2;
         } else if (a == "--keys") {
             if (!value(o.keys))
@@ -149,7 +150,7 @@ int main(int argc, char** argv)
     state.load();
     state.world().setSeparators(tb::computeSeparators(state.settings(), tb::readSystemRegionalInfo()));
     if (!o.mode.empty())
-        state.settings().currentMode = tb::modeFromName(o.mode);
+        state.settings().currentMode = *tb::modeFromName(o.mode);
 
     const tb::DisplayScale scale =
         o.scale ? tb::DisplayScale::fromScale(o.scale) : tb::DisplayScale::fromScreen(QGuiApplication::primaryScreen());

@@ -11,13 +11,11 @@
 #include "gui/pages/PageContext.h"
 #include "gui/pages/PageShelf.h"
 #include "gui/pages/RecentCalculationsDialog.h"
-#include "statistics/StatDataSet.h"
+#include "engine/KeyCode.h"
 
 namespace tb {
 
 namespace {
-
-constexpr int kConstantsKey = 63;
 
 // The box that stands for a page still to be built.
 PageRun notAvailable(int command)
@@ -30,10 +28,10 @@ const std::vector<PageEntry>& entries()
     using namespace command;
     // One line per page: command, keypad key (0: none), entry.
     static const std::vector<PageEntry> kPages = {
-        {Constants, kConstantsKey, &ConstantsPicker::run},
+        {Constants, WindowKey::Constants, &ConstantsPicker::run},
         {Recent, 0, &RecentCalculationsDialog::run},
         {About, 0, &AboutBox::run},
-        {DataPage, StatKey::DataPage, notAvailable(DataPage)},
+        {DataPage, WindowKey::DataPage, notAvailable(DataPage)},
         {AddRemoveUnits, 0, notAvailable(AddRemoveUnits)},
         {EditTipLists, 0, notAvailable(EditTipLists)},
         {Currencies, 0, notAvailable(Currencies)},

@@ -61,11 +61,11 @@ protected:
     void fill(AppState& s)
     {
         Settings& t = s.settings();
-        t.currentMode = 5;
+        t.currentMode = Mode::Mortgage;
         t.startupMode = Settings::kLastUsedMode;
         t.displayMode = 3;
         t.startupDisplayMode = Settings::kLastUsedDisplayMode;
-        t.logic = 2;
+        t.logic = Logic::Rpn;
         t.showStack = false;
         t.grouping = false;
         t.engineeringRadix = 1;
@@ -84,7 +84,7 @@ protected:
         t.skinId = 42;
         s.world().reloadSettings();
 
-        s.enterMode(0);
+        s.enterMode(Mode::Simple);
         EngineSet& keys = s.world().engines();
         for (KeyCode k : {Key::Digit4, Key::Digit2, Key::MemoryStore})
             keys.routeKey(k);
@@ -120,7 +120,7 @@ protected:
         ASSERT_TRUE(s.modeList().setOrder({6, 5, 4, 3, 2, 1, 0}));
         s.modeList().setShown(2, false);
         s.modeList().setShown(4, false);
-        s.enterMode(5);
+        s.enterMode(Mode::Mortgage);
     }
 
     NullWarningSink sink;
@@ -146,7 +146,7 @@ TEST_F(AppStateFiles, FullStateRoundTripsThroughTheSettingsFile)
     EXPECT_EQ(image(*b), saved);
 
     // The same image could come from two empty states; look at the contents.
-    EXPECT_EQ(b->settings().currentMode, 5);
+    EXPECT_EQ(b->settings().currentMode, Mode::Mortgage);
     EXPECT_EQ(b->settings().skinId, 42);
     EXPECT_EQ(b->settings().taxRate, 8.25);
     EXPECT_EQ(b->world().engineState().storedTaxRate, 8.25);
@@ -177,7 +177,7 @@ TEST_F(AppStateFiles, FullStateRoundTripsThroughTheSettingsFile)
     EXPECT_FALSE(b->modeList().shown(2));
     EXPECT_TRUE(b->modeList().shown(3));
     // The fields were loaded from the restored mode objects.
-    b->enterMode(5);
+    b->enterMode(Mode::Mortgage);
     EXPECT_EQ(b->world().engines().field(4)->getValue(), 5000);
 }
 
@@ -283,7 +283,7 @@ TEST_F(AppStateFiles, CutOrDamagedFileKeepsWhatCanBeRead)
 TEST_F(AppStateFiles, LeavingTheConvertersWritesTheirTableFiles)
 {
     auto s = open();
-    s->enterMode(3);
+    s->enterMode(Mode::Units);
     ASSERT_NE(s->unitDatabase(), nullptr);
     ASSERT_GT(s->unitDatabase()->visibleCategoryCount(), 2);
     EXPECT_TRUE(s->chooseCategory(2));
@@ -292,7 +292,7 @@ TEST_F(AppStateFiles, LeavingTheConvertersWritesTheirTableFiles)
     const double factor = s->unitMode().factor();
     fs::remove(file("units_set.dat")); // written when the database was created
 
-    s->switchMode(4);
+    s->switchMode(Mode::Currency);
     EXPECT_EQ(s->unitDatabase(), nullptr);
     ASSERT_TRUE(fs::exists(file("units_set.dat")));
     ASSERT_NE(s->currencyTable(), nullptr);
@@ -309,11 +309,11 @@ TEST_F(AppStateFiles, LeavingTheConvertersWritesTheirTableFiles)
 
     // The next run starts in the currency converter with the same choice.
     auto t = open();
-    EXPECT_EQ(t->settings().currentMode, 4);
+    EXPECT_EQ(t->settings().currentMode, Mode::Currency);
     t->enterMode(t->settings().currentMode);
     EXPECT_EQ(t->currencyTable()->fromPosition(), 3);
     EXPECT_EQ(t->currencyMode().rate(), rate);
-    t->switchMode(3);
+    t->switchMode(Mode::Units);
     EXPECT_EQ(t->unitDatabase()->currentCategoryPosition(), 2);
     EXPECT_EQ(t->unitMode().factor(), factor);
 }
@@ -322,8 +322,8 @@ TEST_F(AppStateFiles, WithoutAFolderNothingIsWritten)
 {
     AppState s(std::string(), sink, random);
     EXPECT_FALSE(s.load());
-    s.enterMode(3);
-    s.switchMode(4);
+    s.enterMode(Mode::Units);
+    s.switchMode(Mode::Currency);
     s.shutdown();
     EXPECT_TRUE(fs::is_empty(dir));
 }
@@ -338,9 +338,9 @@ int liveOnce(const std::string& folder)
     state.load();
     state.keypadKey(Key::Digit4);
     state.keypadKey(Key::MemoryStore);
-    state.enterMode(3);
-    state.enterMode(4);
-    state.enterMode(3);
+    state.enterMode(Mode::Units);
+    state.enterMode(Mode::Currency);
+    state.enterMode(Mode::Units);
     state.shutdown();
     return int(messages.texts.size());
 }

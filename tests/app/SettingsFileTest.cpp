@@ -52,8 +52,8 @@ TEST(SettingsFile, ScramblingTwiceGivesTheSameBytes)
 TEST(SettingsFile, HeaderLayoutAndRoundTripOfEverySetting)
 {
     Settings s;
-    s.currentMode = 4; s.startupMode = 7; s.displayMode = 2; s.startupDisplayMode = 4;
-    s.logic = 2; s.showStack = false; s.grouping = false; s.engineeringRadix = 3;
+    s.currentMode = Mode::Currency; s.startupMode = 7; s.displayMode = 2; s.startupDisplayMode = 4;
+    s.logic = Logic::Rpn; s.showStack = false; s.grouping = false; s.engineeringRadix = 3;
     s.angleUnit = 2; s.wordSize = 1; s.precision = 5; s.selectedModel = 3; s.keyClick = false;
     s.regional = false; s.decimalSeparator = 1; s.groupSeparator = 2; s.colourScheme = 3;
     s.functionPage = false; s.statisticsPage = false; s.taxRate = 8.25; s.skinId = 4242;
@@ -72,8 +72,9 @@ TEST(SettingsFile, HeaderLayoutAndRoundTripOfEverySetting)
 
 TEST(SettingsFile, StartupChoicesOverrideTheSavedModeAndFormat)
 {
-    struct Case { int startupMode, savedMode, expectMode, startupFormat, savedFormat, expectFormat; };
-    for (auto c : {Case{7, 5, 5, 4, 2, 2}, Case{3, 5, 3, 1, 2, 1}}) {
+    struct Case { int startupMode; Mode savedMode, expectMode; int startupFormat, savedFormat, expectFormat; };
+    for (auto c : {Case{Settings::kLastUsedMode, Mode::Mortgage, Mode::Mortgage, 4, 2, 2},
+                   Case{3, Mode::Mortgage, Mode::Units, 1, 2, 1}}) {
         Settings s;
         s.startupMode = c.startupMode; s.currentMode = c.savedMode;
         s.startupDisplayMode = c.startupFormat; s.displayMode = c.savedFormat;
@@ -93,8 +94,8 @@ TEST(SettingsFile, OutOfRangeHeaderValuesKeepTheirDefaults)
     img[40] = 77;  // colour scheme
     Settings back;
     ASSERT_TRUE(SettingsFile::readImage(img, back, {}));
-    EXPECT_EQ(back.currentMode, 0);
-    EXPECT_EQ(back.logic, 0);
+    EXPECT_EQ(back.currentMode, Mode::Simple);
+    EXPECT_EQ(back.logic, Logic::Simple);
     EXPECT_EQ(back.precision, 12);
     EXPECT_EQ(back.colourScheme, 0);
 

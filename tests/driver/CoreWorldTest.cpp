@@ -37,35 +37,35 @@ struct World {
 TEST(CoreWorld, RpnWithTheStackShownShortensTheReadOut)
 {
     World w;
-    w.settings.logic = 1;
-    w.world.enterMode(0);
+    w.settings.logic = Logic::Algebraic;
+    w.world.enterMode(Mode::Simple);
     w.keys({Key::Digit5});
-    w.world.setLogic(2);
+    w.world.setLogic(Logic::Rpn);
     EXPECT_EQ(w.world.numbers().displayLength, 10);
     EXPECT_EQ(w.world.engines().currentEngine(), &w.world.engines().rpnEngine());
     w.world.setShowStack(false);
     EXPECT_EQ(w.world.numbers().displayLength, 15);
-    w.world.setLogic(1);
+    w.world.setLogic(Logic::Algebraic);
     EXPECT_EQ(w.text(), "5");
     // Between simple and algebraic only the priorities change.
-    w.world.setLogic(0);
-    EXPECT_EQ(w.world.numbers().logic, 0);
+    w.world.setLogic(Logic::Simple);
+    EXPECT_EQ(w.world.numbers().logic, Logic::Simple);
     EXPECT_EQ(w.text(), "5");
 }
 
 TEST(CoreWorld, TheEngineeringBaseAppliesInTheEngineeringModeOnly)
 {
     World w;
-    w.world.enterMode(0);
+    w.world.enterMode(Mode::Simple);
     w.keys({Key::Digit2, Key::Digit5, Key::Digit5});
     w.world.setEngineeringRadix(1);
     EXPECT_EQ(w.world.numbers().base, 0);
     EXPECT_EQ(w.text(), "255");
-    w.world.enterMode(1);
+    w.world.enterMode(Mode::Engineering);
     EXPECT_EQ(w.text(), "FF");
     w.world.setEngineeringRadix(3);
     EXPECT_EQ(w.text(), "1111,1111");
-    w.world.enterMode(0);
+    w.world.enterMode(Mode::Simple);
     EXPECT_EQ(w.text(), "255");
 }
 
@@ -73,15 +73,15 @@ TEST(CoreWorld, CalculatorChangesLeaveAnotherModesReadOutAlone)
 {
     World w;
     Listener units;
-    w.world.registerModeObject(3, &units);
-    EXPECT_TRUE(w.world.modeAvailable(3));
-    EXPECT_FALSE(w.world.modeAvailable(4));
-    w.world.enterMode(3);
+    w.world.registerModeObject(Mode::Units, &units);
+    EXPECT_TRUE(w.world.modeAvailable(Mode::Units));
+    EXPECT_FALSE(w.world.modeAvailable(Mode::Currency));
+    w.world.enterMode(Mode::Units);
     w.keys({Key::Digit4, Key::Digit2});
     EXPECT_EQ(units.last, 42);
     // Both calculator engines write read-out 0 too.
     w.world.setWordSize(2);
-    w.world.setLogic(2);
+    w.world.setLogic(Logic::Rpn);
     EXPECT_EQ(w.text(), "42");
 }
 
@@ -89,10 +89,10 @@ TEST(CoreWorld, WordSizeKeysSurviveAModeSwitch)
 {
     World w;
     w.settings.engineeringRadix = 1;
-    w.world.enterMode(1);
+    w.world.enterMode(Mode::Engineering);
     w.keys({Key::WordByte});
-    w.world.enterMode(0);
-    w.world.enterMode(1);
+    w.world.enterMode(Mode::Simple);
+    w.world.enterMode(Mode::Engineering);
     EXPECT_EQ(w.world.numbers().wordMask, 0xFFu);
     w.world.captureState();
     EXPECT_EQ(w.settings.wordSize, 2);
@@ -101,7 +101,7 @@ TEST(CoreWorld, WordSizeKeysSurviveAModeSwitch)
 TEST(CoreWorld, PasteGoesIntoTheCurrentField)
 {
     World w;
-    w.world.enterMode(0);
+    w.world.enterMode(Mode::Simple);
     EXPECT_TRUE(w.world.paste(u"1,234.5"));
     EXPECT_EQ(w.text(), "1,234.5");
     EXPECT_FALSE(w.world.paste(u"abc"));
@@ -112,9 +112,9 @@ TEST(CoreWorld, ModeWorkRunsBeforeTheModeObjectHearsItsField)
 {
     World w;
     Listener object;
-    w.world.registerModeObject(3, &object);
+    w.world.registerModeObject(Mode::Units, &object);
     double heardDuringWork = 0;
-    w.world.enterMode(3, [&] { heardDuringWork = object.last; });
+    w.world.enterMode(Mode::Units, [&] { heardDuringWork = object.last; });
     EXPECT_EQ(heardDuringWork, -1);
     EXPECT_EQ(object.last, 0);
 }

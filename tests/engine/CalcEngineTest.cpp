@@ -10,7 +10,7 @@ using namespace tb::test;
 namespace {
 
 struct Case {
-    int logic;
+    Logic logic;
     const char* keys;
     const char* text;
 };
@@ -31,49 +31,49 @@ TEST_P(CalcEngineKeys, ShowsResult)
 INSTANTIATE_TEST_SUITE_P(
     Logic, CalcEngineKeys,
     ::testing::Values(
-        Case{1, "2 + 3 * 4 =", "14"},
-        Case{0, "2 + 3 * 4 =", "20"},
-        Case{1, "2 * ( 3 + 4 ) =", "14"},
-        Case{1, "2 Power 3 Power 2 =", "64"},
-        Case{1, "1 + 2 * 3 Power 2 - 4 =", "15"},
-        Case{1, "( 2 + 3 . 5 )", "5.5"},
-        Case{1, "5 + ( 2 + 3 ) =", "10"},
+        Case{Logic::Algebraic, "2 + 3 * 4 =", "14"},
+        Case{Logic::Simple, "2 + 3 * 4 =", "20"},
+        Case{Logic::Algebraic, "2 * ( 3 + 4 ) =", "14"},
+        Case{Logic::Algebraic, "2 Power 3 Power 2 =", "64"},
+        Case{Logic::Algebraic, "1 + 2 * 3 Power 2 - 4 =", "15"},
+        Case{Logic::Algebraic, "( 2 + 3 . 5 )", "5.5"},
+        Case{Logic::Algebraic, "5 + ( 2 + 3 ) =", "10"},
         // The group's operation is done: equals must not repeat it.
-        Case{1, "( 2 + 3 ) =", "5"},
+        Case{Logic::Algebraic, "( 2 + 3 ) =", "5"},
         // A number typed after a group replaces its value.
-        Case{1, "( 2 + 3 ) 4 + 1 =", "5"},
-        Case{1, "5 )", "5"},
-        Case{1, "10 - 3 = =", "4"},
-        Case{1, "2 + 3 = =", "8"},
-        Case{1, "2 + =", "4"},
-        Case{1, "5 + - 3 =", "2"},
-        Case{1, "2 + 3 = 7 =", "10"},
-        Case{1, "200 + 10 %", "220"},
-        Case{1, "200 - 10 %", "180"},
-        Case{1, "50 * 20 %", "10"},
-        Case{1, "50 / 20 %", "250"},
-        Case{1, "200 %", "2"},
-        Case{1, "5 Combinations 2 =", "10"},
-        Case{1, "2 + 3 Permutations 2 =", "8"},
-        Case{1, "4 SquareRoot SquareRoot", "1.414213562373"},
-        Case{1, "9 SquareRoot + 1 =", "4"},
-        Case{1, "1 2 3 Backspace", "12"},
-        Case{1, "5 ChangeSign * 0 =", "0"},
-        Case{1, "8 / 0 =", "-error-"},
-        Case{1, "8 / 0 = 5 + 1 =", "-error-"},
-        Case{1, "8 / 0 = c", "0"},
-        Case{1, "8 / 0 = c 2 + 2 =", "4"},
-        Case{1, "100 / 0 %", "-error-"},
-        Case{1, "1 ChangeSign SquareRoot", "-error-"},
-        Case{1, "7 Mod 0 =", "-error-"},
-        Case{1, "5 Exponent 3 + 1 =", "5001"},
+        Case{Logic::Algebraic, "( 2 + 3 ) 4 + 1 =", "5"},
+        Case{Logic::Algebraic, "5 )", "5"},
+        Case{Logic::Algebraic, "10 - 3 = =", "4"},
+        Case{Logic::Algebraic, "2 + 3 = =", "8"},
+        Case{Logic::Algebraic, "2 + =", "4"},
+        Case{Logic::Algebraic, "5 + - 3 =", "2"},
+        Case{Logic::Algebraic, "2 + 3 = 7 =", "10"},
+        Case{Logic::Algebraic, "200 + 10 %", "220"},
+        Case{Logic::Algebraic, "200 - 10 %", "180"},
+        Case{Logic::Algebraic, "50 * 20 %", "10"},
+        Case{Logic::Algebraic, "50 / 20 %", "250"},
+        Case{Logic::Algebraic, "200 %", "2"},
+        Case{Logic::Algebraic, "5 Combinations 2 =", "10"},
+        Case{Logic::Algebraic, "2 + 3 Permutations 2 =", "8"},
+        Case{Logic::Algebraic, "4 SquareRoot SquareRoot", "1.414213562373"},
+        Case{Logic::Algebraic, "9 SquareRoot + 1 =", "4"},
+        Case{Logic::Algebraic, "1 2 3 Backspace", "12"},
+        Case{Logic::Algebraic, "5 ChangeSign * 0 =", "0"},
+        Case{Logic::Algebraic, "8 / 0 =", "-error-"},
+        Case{Logic::Algebraic, "8 / 0 = 5 + 1 =", "-error-"},
+        Case{Logic::Algebraic, "8 / 0 = c", "0"},
+        Case{Logic::Algebraic, "8 / 0 = c 2 + 2 =", "4"},
+        Case{Logic::Algebraic, "100 / 0 %", "-error-"},
+        Case{Logic::Algebraic, "1 ChangeSign SquareRoot", "-error-"},
+        Case{Logic::Algebraic, "7 Mod 0 =", "-error-"},
+        Case{Logic::Algebraic, "5 Exponent 3 + 1 =", "5001"},
         // +/- on a finished number with an exponent negates the value.
-        Case{1, "5 Exponent 3 + ChangeSign", "-5000"},
-        Case{1, "Exponent", "1.e"},
-        Case{1, "DigitA 7", "7"},
+        Case{Logic::Algebraic, "5 Exponent 3 + ChangeSign", "-5000"},
+        Case{Logic::Algebraic, "Exponent", "1.e"},
+        Case{Logic::Algebraic, "DigitA 7", "7"},
         // The rate key ends the entry, whether it takes the rate or not.
-        Case{1, "8 . 2 5 SetTaxRate 100 TaxPlus", "108.25"},
-        Case{1, "150 SetTaxRate 7", "7"}));
+        Case{Logic::Algebraic, "8 . 2 5 SetTaxRate 100 TaxPlus", "108.25"},
+        Case{Logic::Algebraic, "150 SetTaxRate 7", "7"}));
 
 class CalcEngineTest : public ::testing::Test {
 protected:
@@ -300,7 +300,7 @@ TEST_F(CalcEngineTest, UndoKeepsFiftyStepsAndMergesEqualValues)
     EXPECT_FALSE(e.canUndo());
     for (int i = 1; i <= 60; ++i) {
         for (char ch : std::to_string(i))
-            e.handleKey(charToKey(static_cast<char16_t>(ch), 1, 1));
+            e.handleKey(charToKey(static_cast<char16_t>(ch), Mode::Engineering, Logic::Algebraic));
         e.handleKey(Key::ClearEntry);
     }
     EXPECT_EQ(e.undoHistory().size(), 50u);
@@ -328,7 +328,7 @@ class CalcEngineChecks : public ::testing::Test {
 protected:
     CalcEngineChecks()
     {
-        w.settings.mode = 4;
+        w.settings.mode = Mode::Currency;
         w.settings.recompute();
         e.setFixedDecimals(2);
         e.enableNegativeCheck();
@@ -429,7 +429,7 @@ TEST(CalcEngineRobustness, RandomKeySequencesStayWellDefined)
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
     };
-    for (int logic = 0; logic < 3; ++logic) {
+    for (Logic logic : kAllLogics) {
         EngineWorld w(logic);
         CalcEngine e(w.context, w.texts.fieldText[0]);
         e.setFixedDecimals(2);

@@ -37,9 +37,9 @@ struct EngineWorld {
     ScriptedRandom random;
     EngineContext context{settings, state, memory, sink, random};
 
-    explicit EngineWorld(int logic = 1)
+    explicit EngineWorld(Logic logic = Logic::Algebraic)
     {
-        settings.mode = 1;
+        settings.mode = Mode::Engineering;
         settings.logic = logic;
         settings.grouping = false;
         settings.recompute();
@@ -56,7 +56,7 @@ struct EngineWorld {
 // characters typed on the hardware keyboard of the Engineering mode ("200",
 // "+", "(").
 template <class Send>
-void forEachKey(const std::string& script, int logic, Send send)
+void forEachKey(const std::string& script, Logic logic, Send send)
 {
     std::istringstream in(script);
     std::string token;
@@ -66,7 +66,7 @@ void forEachKey(const std::string& script, int logic, Send send)
             continue;
         }
         for (char ch : token)
-            if (KeyCode code = charToKey(static_cast<char16_t>(ch), 1, logic))
+            if (KeyCode code = charToKey(static_cast<char16_t>(ch), Mode::Engineering, logic))
                 send(code);
     }
 }

@@ -278,10 +278,16 @@ Digest integerTexts()
 Digest entryTexts()
 {
     struct Limits {
-        int mode, logic;
+        tb::Mode mode;
+        tb::Logic logic;
         bool stack;
     };
-    const Limits limits[] = {{0, 1, false}, {0, 2, true}, {4, 1, false}, {5, 1, false}};
+    using tb::Logic;
+    using tb::Mode;
+    const Limits limits[] = {{Mode::Simple, Logic::Algebraic, false},
+                             {Mode::Simple, Logic::Rpn, true},
+                             {Mode::Currency, Logic::Algebraic, false},
+                             {Mode::Mortgage, Logic::Algebraic, false}};
     std::mt19937_64 rng(0xE417ull);
     Digest d;
     char16_t text[DisplayNumber::kTextCapacity];

@@ -13,6 +13,9 @@
 
 using tb::DisplayNumber;
 using tb::NumberSettings;
+using tb::Logic;
+using tb::Mode;
+using tb::modeName;
 
 namespace {
 
@@ -133,7 +136,7 @@ TEST(DisplayNumberFormatTest, SeparatorsAndLengthCut)
 
     // RPN stack shown: ten characters.
     NumberSettings rpn = settingsFor(NumberSettings::Float, 12);
-    rpn.logic = 2;
+    rpn.logic = Logic::Rpn;
     rpn.showStack = true;
     rpn.recompute();
     EXPECT_EQ(rpn.displayLength, 10);
@@ -253,7 +256,7 @@ TEST(DisplayNumberEntryTest, EntryValueAndLimits)
 
     // Money fields: two decimals, ten digits.
     NumberSettings money;
-    money.mode = 4;
+    money.mode = Mode::Currency;
     money.recompute();
     EXPECT_EQ(utf8(typed(money, "1.2345").formatEntry()), "1.23");
     EXPECT_EQ(utf8(typed(money, "12345678901").formatEntry()), "1,234,567,890");
@@ -366,7 +369,7 @@ TEST(DisplayNumberValueTest, ConversionsAndRounding)
 TEST(DisplayNumberMoneyTest, MoneyTexts)
 {
     NumberSettings s;
-    s.mode = 6;
+    s.mode = Mode::Tip;
     s.recompute();
     struct Case {
         int style;
@@ -409,25 +412,28 @@ TEST(DisplayNumberSettingsTest, RecomputeByModeAndBase)
     s.userDisplayFormat = NumberSettings::Eng;
     s.userPrecision = 5;
     struct Case {
-        int mode, base;
+        Mode mode;
+        int base;
         int length, maxDigits, maxDecimals, format, precision;
     };
     const Case cases[] = {
-        {0, 0, 15, 14, 14, NumberSettings::Eng, 5}, {3, 0, 15, 14, 14, NumberSettings::Float, 5},
-        {4, 0, 12, 10, 2, NumberSettings::Float, 10}, {5, 0, 12, 10, 2, NumberSettings::Float, 2},
-        {6, 0, 12, 10, 2, NumberSettings::Float, 2},
+        {Mode::Simple, 0, 15, 14, 14, NumberSettings::Eng, 5},
+        {Mode::Units, 0, 15, 14, 14, NumberSettings::Float, 5},
+        {Mode::Currency, 0, 12, 10, 2, NumberSettings::Float, 10},
+        {Mode::Mortgage, 0, 12, 10, 2, NumberSettings::Float, 2},
+        {Mode::Tip, 0, 12, 10, 2, NumberSettings::Float, 2},
     };
     for (const Case& c : cases) {
         s.mode = c.mode;
         s.base = c.base;
         s.recompute();
-        EXPECT_EQ(s.displayLength, c.length) << c.mode;
-        EXPECT_EQ(s.maxDigits, c.maxDigits) << c.mode;
-        EXPECT_EQ(s.maxDecimals, c.maxDecimals) << c.mode;
-        EXPECT_EQ(s.displayFormat, c.format) << c.mode;
-        EXPECT_EQ(s.precision, c.precision) << c.mode;
+        EXPECT_EQ(s.displayLength, c.length) << modeName(c.mode);
+        EXPECT_EQ(s.maxDigits, c.maxDigits) << modeName(c.mode);
+        EXPECT_EQ(s.maxDecimals, c.maxDecimals) << modeName(c.mode);
+        EXPECT_EQ(s.displayFormat, c.format) << modeName(c.mode);
+        EXPECT_EQ(s.precision, c.precision) << modeName(c.mode);
     }
-    s.mode = 1;
+    s.mode = Mode::Engineering;
     s.base = NumberSettings::Binary;
     s.wordSize = NumberSettings::Word;
     s.recompute();

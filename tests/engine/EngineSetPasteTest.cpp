@@ -26,11 +26,11 @@ class Paste : public ::testing::TestWithParam<PasteCase> {};
 TEST_P(Paste, IntoTheCurrentField)
 {
     const PasteCase& c = GetParam();
-    EngineWorld w{1};
+    EngineWorld w{Logic::Algebraic};
     w.settings.grouping = c.grouping;
     w.setBase(c.base);
     EngineSet set(w.context, w.texts);
-    set.selectMode(EngineSet::Engineering);
+    set.selectMode(Mode::Engineering);
     set.routeKey(Key::Digit1);
     EXPECT_EQ(pasteText(set, w.settings, c.text), c.accepted);
     EXPECT_EQ(utf8(w.texts.fieldText[0]), c.shown);
@@ -52,9 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PasteIntoField, TakesADecimalNumberIntoTheNamedField)
 {
-    EngineWorld w{1};
+    EngineWorld w{Logic::Algebraic};
     EngineSet set(w.context, w.texts);
-    set.selectMode(EngineSet::Mortgage);
+    set.selectMode(Mode::Mortgage);
     set.selectField(2);
     EXPECT_TRUE(pasteIntoField(set, w.settings, 0, u"250000"));
     EXPECT_EQ(set.mortgageEngine(0).getValue(), 250000);

@@ -32,17 +32,17 @@ public:
 };
 
 struct SetWorld {
-    EngineWorld w{1};
+    EngineWorld w{Logic::Algebraic};
     EngineSet set{w.context, w.texts};
 
-    explicit SetWorld(int logic = 1) { w.settings.logic = logic; }
+    explicit SetWorld(Logic logic = Logic::Algebraic) { w.settings.logic = logic; }
 
     void keys(const std::string& script)
     {
         forEachKey(script, w.settings.logic, [&](KeyCode key) { set.routeKey(key); });
     }
     std::string text(int i = 0) const { return utf8(w.texts.fieldText[static_cast<std::size_t>(i)]); }
-    void setLogic(int logic)
+    void setLogic(Logic logic)
     {
         w.settings.logic = logic;
         set.onLogicChanged();
@@ -52,51 +52,51 @@ struct SetWorld {
 TEST(EngineSet, LogicSwitchShowsEachEnginesOwnValue)
 {
     SetWorld s;
-    s.set.selectMode(EngineSet::Simple);
+    s.set.selectMode(Mode::Simple);
     s.keys("5");
-    s.setLogic(2);
+    s.setLogic(Logic::Rpn);
     EXPECT_EQ(s.set.currentEngine(), &s.set.rpnEngine());
     EXPECT_EQ(s.text(), "0");
     s.keys("7 Enter");
-    s.setLogic(1);
+    s.setLogic(Logic::Algebraic);
     EXPECT_EQ(s.text(), "5");
     s.keys("+ 1 =");
     EXPECT_EQ(s.text(), "6");
-    s.setLogic(2);
+    s.setLogic(Logic::Rpn);
     EXPECT_EQ(s.text(), "7");
 }
 
 TEST(EngineSet, CalculatorEngineCatchesUpWithABaseChangeItMissed)
 {
-    SetWorld s(2);
-    s.set.selectMode(EngineSet::Engineering);
+    SetWorld s(Logic::Rpn);
+    s.set.selectMode(Mode::Engineering);
     s.keys("1 ChangeSign");
-    s.setLogic(1);
+    s.setLogic(Logic::Algebraic);
     s.w.setBase(NumberSettings::Hexadecimal);
     s.set.onBaseChanged();
-    s.setLogic(2);
+    s.setLogic(Logic::Rpn);
     EXPECT_EQ(s.text(), "FFFFFFFF");
     // Both engines adapt when the mode is entered again.
     s.w.setBase(NumberSettings::Decimal);
-    s.set.selectMode(EngineSet::Simple);
+    s.set.selectMode(Mode::Simple);
     EXPECT_EQ(s.text(), "4294967295");
 }
 
 TEST(EngineSet, RemembersTheFieldOfCurrencyAndMortgage)
 {
     SetWorld s;
-    s.set.selectMode(EngineSet::Currency);
+    s.set.selectMode(Mode::Currency);
     EXPECT_EQ(s.set.fieldCount(), 2);
     EXPECT_EQ(s.set.currentIndex(), 1);
-    s.set.selectMode(EngineSet::Mortgage);
+    s.set.selectMode(Mode::Mortgage);
     EXPECT_EQ(s.set.currentIndex(), 0);
     s.set.selectField(3);
     s.set.selectField(5); // beyond the fields: ignored
-    s.set.selectMode(EngineSet::Simple);
-    s.set.selectMode(EngineSet::Mortgage);
+    s.set.selectMode(Mode::Simple);
+    s.set.selectMode(Mode::Mortgage);
     EXPECT_EQ(s.set.currentIndex(), 3);
     EXPECT_EQ(s.set.currentEngine(), &s.set.mortgageEngine(3));
-    s.set.selectMode(99); // an unknown mode keeps the fields
+    s.set.selectMode(static_cast<Mode>(99)); // an unknown mode keeps the fields
     EXPECT_EQ(s.set.fieldCount(), 5);
 }
 
@@ -104,7 +104,7 @@ TEST(EngineSet, ListenerHearsEveryChangeOfTheCurrentField)
 {
     SetWorld s;
     RecordingListener l;
-    s.set.selectMode(EngineSet::Currency);
+    s.set.selectMode(Mode::Currency);
     s.set.setListener(&l);
     ASSERT_EQ(l.inputs.size(), 1u);
     s.keys("4 2");
@@ -131,7 +131,7 @@ TEST(EngineSet, ListenerHearsEveryChangeOfTheCurrentField)
 TEST(EngineSet, FieldsAreConfiguredAsTheirModesNeed)
 {
     SetWorld s;
-    s.set.selectMode(EngineSet::Currency);
+    s.set.selectMode(Mode::Currency);
     s.set.selectField(0);
     s.set.setCurrentValue(1.236);
     EXPECT_DOUBLE_EQ(s.set.currentEngine()->getValue(), 1.24);
@@ -143,7 +143,7 @@ TEST(EngineSet, FieldsAreConfiguredAsTheirModesNeed)
     EXPECT_EQ(s.set.mortgageEngine(2).label(), res::text(40066));
     EXPECT_EQ(s.set.tipEngine().label(), res::text(40069));
     // Checks run only while the field is shown.
-    s.set.selectMode(EngineSet::Simple);
+    s.set.selectMode(Mode::Simple);
     s.set.setFieldValue(0, -5);
     EXPECT_EQ(s.w.sink.messages.size(), 2u);
 }
@@ -153,14 +153,14 @@ TEST(EngineSet, UndoIndicatorFollowsTheCurrentField)
     SetWorld s;
     RecordingIndicator ind;
     s.set.setUndoIndicator(&ind);
-    s.set.selectMode(EngineSet::Simple);
+    s.set.selectMode(Mode::Simple);
     EXPECT_FALSE(ind.states.back());
     s.keys("2 +");
     EXPECT_TRUE(ind.states.back());
     EXPECT_TRUE(s.set.canUndo());
-    s.set.selectMode(EngineSet::Tip);
+    s.set.selectMode(Mode::Tip);
     EXPECT_FALSE(ind.states.back());
-    s.set.selectMode(EngineSet::Simple);
+    s.set.selectMode(Mode::Simple);
     EXPECT_TRUE(ind.states.back());
     s.set.undo();
     s.set.undo();
@@ -170,7 +170,7 @@ TEST(EngineSet, UndoIndicatorFollowsTheCurrentField)
 TEST(EngineSet, RecentListHasABlockPerField)
 {
     SetWorld s;
-    s.set.selectMode(EngineSet::Currency);
+    s.set.selectMode(Mode::Currency);
     s.keys("2 + 3 =");
     TapeLineList lines;
     s.set.buildRecentList(lines);
@@ -200,7 +200,7 @@ TEST(EngineSet, LoadsTheStoredFieldValues)
     EXPECT_EQ(s.set.mortgageEngine(2).getValue(), 6.5);
     EXPECT_EQ(s.set.unitEngine().getValue(), 0);
     // Loading is no user step: nothing to undo.
-    s.set.selectMode(EngineSet::Mortgage);
+    s.set.selectMode(Mode::Mortgage);
     EXPECT_FALSE(s.set.canUndo());
 }
 
@@ -221,14 +221,14 @@ TEST(EngineSet, StatisticsFieldGoesThroughTheHook)
     int refreshed = 0;
     SetWorld s;
     s.set.attachStatisticsHook(&hook, [&] { ++refreshed; });
-    s.set.selectMode(EngineSet::Statistics);
+    s.set.selectMode(Mode::Statistics);
     EXPECT_EQ(refreshed, 1);
     s.keys("7");
     EXPECT_EQ(hook.seen, 0);
     s.set.routeKey(100);
     EXPECT_EQ(s.text(), "42");
     // The calculator field has no hook.
-    s.set.selectMode(EngineSet::Simple);
+    s.set.selectMode(Mode::Simple);
     hook.seen = -1;
     s.keys("3");
     EXPECT_EQ(hook.seen, -1);

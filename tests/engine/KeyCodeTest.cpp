@@ -8,15 +8,16 @@ using namespace tb;
 
 namespace {
 
-constexpr int kSimple = 0, kEngineering = 1, kStatistics = 2, kCurrency = 4;
-constexpr int kSimpleLogic = 0, kAlgebraic = 1, kRpn = 2;
+constexpr Mode kSimple = Mode::Simple, kEngineering = Mode::Engineering, kStatistics = Mode::Statistics,
+               kCurrency = Mode::Currency;
+constexpr Logic kSimpleLogic = Logic::Simple, kAlgebraic = Logic::Algebraic, kRpn = Logic::Rpn;
 
 TEST(KeyCodeTest, HardwareCharactersByModeAndLogic)
 {
     struct Row {
         char16_t ch;
-        int mode;
-        int logic;
+        Mode mode;
+        Logic logic;
         KeyCode code;
     };
     const Row rows[] = {
@@ -50,7 +51,7 @@ TEST(KeyCodeTest, HardwareCharactersByModeAndLogic)
     };
     for (const Row& r : rows)
         EXPECT_EQ(charToKey(r.ch, r.mode, r.logic), r.code)
-            << "char " << int(r.ch) << " mode " << r.mode << " logic " << r.logic;
+            << "char " << int(r.ch) << " mode " << modeName(r.mode) << " logic " << logicName(r.logic);
 }
 
 TEST(KeyCodeTest, TapeTexts)

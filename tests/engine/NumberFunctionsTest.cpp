@@ -1,4 +1,5 @@
 #include "engine/NumberFunctions.h"
+#include "engine/KeyCode.h"
 
 #include "resources/Resources.h"
 
@@ -13,14 +14,7 @@ using tb::NumberSettings;
 
 namespace {
 
-enum Key {
-    Add = 26, Subtract = 27, Multiply = 28, Divide = 29, SquareRoot = 30, Reciprocal = 32,
-    And = 38, Or = 39, Xor = 40, Not = 41, Mod = 42, Factorial = 43, Square = 49, Power = 50,
-    Root = 51, Log10 = 52, PowerOf10 = 53, LogE = 54, PowerOfE = 55, IntegerPart = 56,
-    FractionPart = 57, ShiftLeft = 58, ShiftRight = 59, Sin = 60, Cos = 61, Tan = 62,
-    ArcSin = 64, ArcCos = 65, ArcTan = 66, Sinh = 69, Cosh = 70, Tanh = 71, ArcSinh = 72,
-    ArcCosh = 73, ArcTanh = 74, DegreesToDms = 93, Permutations = 94, Combinations = 95,
-};
+using namespace tb::Key; // the cases read the key codes by their plain names
 enum Unit { Deg = 0, Rad = 1, Grad = 2 };
 
 const NumberSettings& decimal()

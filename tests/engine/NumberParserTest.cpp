@@ -13,6 +13,7 @@
 using tb::DisplayNumber;
 using tb::NumberParser;
 using tb::NumberSettings;
+using tb::Mode;
 
 namespace {
 
@@ -156,7 +157,7 @@ TEST(NumberParserTest, IntegerBaseTextsRoundTrip)
     for (int base : {1, 2, 3})
         for (int word : {0, 1, 2}) {
             NumberSettings s;
-            s.mode = 1;
+            s.mode = Mode::Engineering;
             s.base = base;
             s.wordSize = word;
             s.recompute();

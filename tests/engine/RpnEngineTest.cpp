@@ -10,10 +10,9 @@ using namespace tb::test;
 
 namespace {
 
-constexpr int kRpn = 2;
 
 struct Rpn {
-    EngineWorld w{kRpn};
+    EngineWorld w{Logic::Rpn};
     RpnEngine e{w.context, w.texts.fieldText[0], w.texts.stackText};
 
     Rpn& keys(const std::string& script)

@@ -24,7 +24,7 @@ protected:
 
     Keypad& make(int mode)
     {
-        settings.currentMode = mode;
+        settings.currentMode = modeFromInt(mode);
         pad_ = std::make_unique<Keypad>(painter_, settings, poster, [this] { ++clicks; });
         return *pad_;
     }
@@ -280,24 +280,24 @@ TEST_F(KeypadTest, RpnLogicSubstitutesKeysAndLeavingItRestoresThem)
     };
     const Case cases[] = {{0, 33, 84}, {0, 2, 4}, {1, 33, 84}, {1, 2, 4}, {1, 35, 85}, {1, 36, 86}};
     for (const Case& c : cases) {
-        settings.logic = 0;
+        settings.logic = Logic::Simple;
         Keypad& pad = make(c.mode);
         KeyButton* k = pad.keyWithCode(c.plain);
         ASSERT_NE(k, nullptr);
-        settings.logic = 2;
+        settings.logic = Logic::Rpn;
         pad.logicChanged();
         EXPECT_TRUE(pad.fullRedraw());
         EXPECT_EQ(k->code1, c.rpn);
         poster.codes.clear();
         tap(QPoint(k->x + 2, k->y + 2));
         EXPECT_EQ(poster.codes, std::vector<int>{c.rpn});
-        settings.logic = 1;
+        settings.logic = Logic::Algebraic;
         pad.logicChanged();
         EXPECT_EQ(k->code1, c.plain);
         EXPECT_EQ(k->currentCode, c.plain);
     }
     // Built while RPN is on, and no parentheses swap in the Simple mode.
-    settings.logic = 2;
+    settings.logic = Logic::Rpn;
     make(0);
     EXPECT_EQ(pad_->keyWithCode(33), nullptr);
     EXPECT_NE(pad_->keyWithCode(84), nullptr);
@@ -394,7 +394,7 @@ TEST_F(KeypadTest, DoubledScaleDoublesPositions)
     big.load(1, 0);
     const DisplayScale two{1, 1};
     SkinPainter painter(big, two, test::solid(22, 40, qRgb(255, 255, 255)));
-    settings.currentMode = 0;
+    settings.currentMode = Mode::Simple;
     Keypad pad(painter, settings, poster);
     const KeyButton& seven = *pad.keyWithCode(12);
     EXPECT_EQ(seven.x, 86);

@@ -219,7 +219,7 @@ TEST_F(MainWindowTest, EveryModeIsReachableFromTheModeMenu)
                             Expect{0, command::FormatFloat, false}}) {
         SCOPED_TRACE(e.mode);
         run.chooseMode(e.mode);
-        EXPECT_EQ(run.state().settings().currentMode, e.mode);
+        EXPECT_EQ(toInt(run.state().settings().currentMode), e.mode);
         EXPECT_EQ(run.w().screen().mode(), e.mode);
         EXPECT_EQ(run.w().screen().keypad().mode(), e.mode);
         EXPECT_EQ(commandOf(run.w().optionsMenu().actions().value(0)), e.firstOption);
@@ -571,7 +571,7 @@ TEST_F(MainWindowTest, RestartRestoresWhatWasThere)
     }
     ProgramRun again(folder());
     const Settings& s = again.state().settings();
-    EXPECT_EQ(s.currentMode, 1);
+    EXPECT_EQ(s.currentMode, Mode::Engineering);
     EXPECT_EQ(s.displayMode, 1);
     EXPECT_TRUE(again.state().world().memory().isInUse());
     EXPECT_EQ(again.state().world().memory().decimalValue(0), 5);

@@ -64,9 +64,9 @@ protected:
 
     MainScreen& show(int mode)
     {
-        settings.currentMode = mode;
+        settings.currentMode = modeFromInt(mode);
         world = std::make_unique<CoreWorld>(settings, warnings, random);
-        world->enterMode(mode);
+        world->enterMode(settings.currentMode);
         ScreenSources sources;
         sources.openParens = [this] { return int(world->engines().currentEngine()->parenLevel()); };
         sources.memoryInUse = [this] { return memoryInUse; };
@@ -198,7 +198,7 @@ TEST_F(ScreenTest, EngineeringFontAndIndicatorFollowBaseAndWordSize)
 
 TEST_F(ScreenTest, RpnStackReplacesTheReadout)
 {
-    settings.logic = 2;
+    settings.logic = Logic::Rpn;
     settings.showStack = true;
     MainScreen& s = show(1);
     EXPECT_TRUE(s.stackShown());

@@ -12,7 +12,7 @@
 namespace tb {
 namespace {
 
-struct CurrencyFixture : test::ModeFixture<CurrencyConverterMode, 4> {
+struct CurrencyFixture : test::ModeFixture<CurrencyConverterMode, Mode::Currency> {
     CurrencyTable table;
 
     // A built-in table of a few records, in file order (create sorts it).

@@ -15,6 +15,7 @@
 namespace {
 
 using tb::CurrencyTable;
+using tb::Mode;
 namespace fs = std::filesystem;
 
 class CurrencyTableTest : public tb::test::ScratchFolderTest {
@@ -25,7 +26,7 @@ protected:
     {
         ScratchFolderTest::SetUp();
         path = (fs::path(dir) / CurrencyTable::kStateFileName).string();
-        settings.mode = 4;
+        settings.mode = Mode::Currency;
         settings.recompute();
     }
 

@@ -10,7 +10,7 @@
 namespace tb {
 namespace {
 
-struct LoanFixture : test::ModeFixture<LoanMode, 5> {
+struct LoanFixture : test::ModeFixture<LoanMode, Mode::Mortgage> {
     // As the engine set does after a field changes.
     void enter(int field, double v)
     {

@@ -8,15 +8,15 @@
 
 namespace tb::test {
 
-template <class Mode, int kModeNumber>
+template <class ModeObject, Mode kMode>
 struct ModeFixture : ::testing::Test {
     SharedTexts texts;
     NumberSettings settings;
-    Mode mode{texts, settings};
+    ModeObject mode{texts, settings};
 
     void SetUp() override
     {
-        settings.mode = kModeNumber;
+        settings.mode = kMode;
         settings.recompute();
     }
 };

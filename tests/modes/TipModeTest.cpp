@@ -11,7 +11,7 @@
 namespace tb {
 namespace {
 
-struct TipFixture : test::ModeFixture<TipMode, 6> {
+struct TipFixture : test::ModeFixture<TipMode, Mode::Tip> {
     TipLists lists;
 
     std::vector<std::u16string> results() const

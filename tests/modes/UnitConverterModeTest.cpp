@@ -41,7 +41,7 @@ TEST(UnitConverterMode, TemperatureKeepsTheOrderOfOperations)
     EXPECT_EQ(U::convertTemperature(v, U::Fahrenheit, U::Reaumur), (k - 273.15) * 0.8);
 }
 
-struct UnitFixture : test::ModeFixture<UnitConverterMode, 3> {};
+struct UnitFixture : test::ModeFixture<UnitConverterMode, Mode::Units> {};
 
 TEST_F(UnitFixture, FactorAndTemperatureRecomputeFromTheStoredValue)
 {
