@@ -124,7 +124,7 @@ std::string nameOf(const std::string& path)
 
 constexpr char kSuffixCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-bool isSuffixCharacter(char c) { return std::strchr(kSuffixCharacters, c) != nullptr && c != '\0'; }
+bool isSuffixCharacter(char c) { return c != '\0' && std::strchr(kSuffixCharacters, c) != nullptr; }
 
 std::string randomSuffix()
 {

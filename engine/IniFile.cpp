@@ -65,13 +65,14 @@ IniFile IniFile::parse(std::span<const std::uint8_t> bytes)
     IniFile ini;
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // A byte-order mark from an editor is not part of the first line.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+    while (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
+        // Every carriage return at the end, so that a rewrite reads back the same.
+        while (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
 
         const std::string_view t = trim(line);

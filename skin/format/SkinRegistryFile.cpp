@@ -29,12 +29,12 @@ std::string SkinRegistryFile::filePath(const std::string& dataFolder)
 std::vector<SkinRegistryItem> SkinRegistryFile::items(const IniFile& file)
 {
     std::vector<SkinRegistryItem> out;
-    for (auto& [name, path] : file.entries(kSection)) {
-        if (path.empty())
+    for (auto& entry : file.entries(kSection)) {
+        if (entry.second.empty())
             continue;
-        const bool seen = std::any_of(out.begin(), out.end(), [&](const SkinRegistryItem& i) { return i.name == name; });
-        if (!seen)
-            out.push_back({name, path});
+        const auto same = [&entry](const SkinRegistryItem& i) { return i.name == entry.first; };
+        if (std::none_of(out.begin(), out.end(), same))
+            out.push_back({std::move(entry.first), std::move(entry.second)});
     }
     return out;
 }
