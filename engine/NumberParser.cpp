@@ -189,4 +189,21 @@ double NumberParser::parsedValue() const
     return result_.sign * v;
 }
 
+bool decimalEntryAllowed(std::u16string_view text, std::size_t maxLength, char16_t decimalSeparator,
+                         bool separatorAllowed)
+{
+    if (text.size() > maxLength)
+        return false;
+    bool separatorSeen = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= u'0' && c <= u'9')
+            continue;
+        if (!separatorAllowed || c != decimalSeparator || separatorSeen || i == 0)
+            return false;
+        separatorSeen = true;
+    }
+    return true;
+}
+
 } // namespace tb

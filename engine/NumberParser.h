@@ -5,6 +5,7 @@
 // settings at construction.
 #include "engine/NumberSettings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -45,5 +46,11 @@ private:
     char16_t groupSeparator_;
     Result result_;
 };
+
+// What an edit for a plain decimal may hold while typing: at most `maxLength`
+// characters, digits and, when allowed, one decimal separator that does not
+// come first.
+bool decimalEntryAllowed(std::u16string_view text, std::size_t maxLength, char16_t decimalSeparator,
+                         bool separatorAllowed);
 
 } // namespace tb

@@ -407,6 +407,11 @@ bool CurrencyTable::setRateFromText(int visiblePosition, std::u16string_view tex
     return true;
 }
 
+bool CurrencyTable::rateTextAllowed(std::u16string_view text, char16_t decimalSeparator)
+{
+    return decimalEntryAllowed(text, kEntryRateLimit, decimalSeparator, true);
+}
+
 void CurrencyTable::formatRateTexts(const NumberSettings& settings)
 {
     NumberSettings plain = settings;
@@ -474,11 +479,14 @@ CurrencyTable::EntryCheck CurrencyTable::checkEntry(std::u16string_view symbol, 
     return {0, -1, parser.parsedValue()};
 }
 
-int CurrencyTable::removeMessage() const { return records_.size() <= 1 ? 40037 : 40107; }
+int CurrencyTable::removeMessage() const
+{
+    return records_.size() <= 1 ? kMessageListEmpty : kMessageConfirmDelete;
+}
 
 std::u16string CurrencyTable::removeQuestion(int index) const
 {
-    std::u16string text(res::text(40107));
+    std::u16string text(res::text(kMessageConfirmDelete));
     if (index < 0 || index >= static_cast<int>(records_.size()))
         return text;
     auto at = text.find(u"%s");

@@ -44,6 +44,8 @@ public:
     static constexpr std::size_t kFileBufferSize = 500000;
     static constexpr std::uint8_t kFileTag = 'M';
     static constexpr int kEmptyListTextId = 40071;
+    static constexpr int kMessageListEmpty = 40037;      // "列表不能为空!"
+    static constexpr int kMessageConfirmDelete = 40107;  // the name's "%s"
 
     enum SortKey : std::int32_t { BySymbol = 0, ByName = 1, ByRate = 2 };
 
@@ -126,6 +128,8 @@ public:
     };
     static EntryCheck checkEntry(std::u16string_view symbol, std::u16string_view name,
                                  std::u16string_view rateText, const NumberSettings& settings);
+    // What the entry dialog's rate edit may hold while typing.
+    static bool rateTextAllowed(std::u16string_view text, char16_t decimalSeparator);
     // Delete: 40037 (information) with a single record, else 40107 (question).
     int removeMessage() const;
     // Text of the delete question for a record.

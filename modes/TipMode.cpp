@@ -182,11 +182,6 @@ namespace tipdialog {
 
 namespace {
 
-bool isDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 TipListMessage message(int id, MessageKind kind)
 {
     return TipListMessage{id, kind};
@@ -214,18 +209,8 @@ bool inRange(TipLists::Kind kind, double v)
 
 bool editTextAllowed(TipLists::Kind kind, std::u16string_view text, char16_t decimalSeparator)
 {
-    if (text.size() > static_cast<std::size_t>(kMaxEditLength))
-        return false;
-    bool separatorSeen = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (isDigit(c))
-            continue;
-        if (kind == TipLists::Persons || c != decimalSeparator || separatorSeen || i == 0)
-            return false;
-        separatorSeen = true;
-    }
-    return true;
+    return decimalEntryAllowed(text, static_cast<std::size_t>(kMaxEditLength), decimalSeparator,
+                               kind != TipLists::Persons);
 }
 
 TipListMessage checkValue(TipLists::Kind kind, std::u16string_view text, const ChoiceList& list,

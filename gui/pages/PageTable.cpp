@@ -6,16 +6,25 @@
 #include "gui/pages/AboutBox.h"
 #include "gui/pages/Commands.h"
 #include "gui/pages/ConstantsPicker.h"
+#include "gui/pages/CurrencyEditPage.h"
 #include "gui/pages/NotAvailableBox.h"
 #include "gui/pages/Page.h"
 #include "gui/pages/PageContext.h"
 #include "gui/pages/PageShelf.h"
 #include "gui/pages/RecentCalculationsDialog.h"
+#include "gui/pages/TipListsPage.h"
+#include "gui/pages/UnitsEditPage.h"
 #include "engine/KeyCode.h"
 
 namespace tb {
 
 namespace {
+
+// A page made from the window's state and scale.
+template <class P> std::unique_ptr<Page> makePage(PageContext& context)
+{
+    return std::make_unique<P>(context.state(), context.scale());
+}
 
 // The box that stands for a page still to be built.
 PageRun notAvailable(int command)
@@ -32,9 +41,9 @@ const std::vector<PageEntry>& entries()
         {Recent, 0, &RecentCalculationsDialog::run},
         {About, 0, &AboutBox::run},
         {DataPage, WindowKey::DataPage, notAvailable(DataPage)},
-        {AddRemoveUnits, 0, notAvailable(AddRemoveUnits)},
-        {EditTipLists, 0, notAvailable(EditTipLists)},
-        {Currencies, 0, notAvailable(Currencies)},
+        {AddRemoveUnits, 0, shelved(AddRemoveUnits, &makePage<UnitsEditPage>, &UnitsEditPage::after)},
+        {EditTipLists, 0, shelved(EditTipLists, &makePage<TipListsPage>, &TipListsPage::after)},
+        {Currencies, 0, shelved(Currencies, &makePage<CurrencyEditPage>, &CurrencyEditPage::after)},
         {Plot, 0, notAvailable(Plot)},
         {Summary, 0, notAvailable(Summary)},
         {LoadDataSet, 0, notAvailable(LoadDataSet)},

@@ -484,9 +484,6 @@ TEST_F(MainWindowTest, PagesStillToComeSayWhichOne)
         const char* text;
     };
     const Case cases[] = {
-        {command::AddRemoveUnits, "增加/删除单元: 此功能尚未提供。"},
-        {command::EditTipLists, "编辑列表: 此功能尚未提供。"},
-        {command::Currencies, "汇率: 此功能尚未提供。"},
         {command::Plot, "绘图: 此功能尚未提供。"},
         {command::Summary, "总结: 此功能尚未提供。"},
         {command::LoadDataSet, "载入数据集: 此功能尚未提供。"},
