@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "engine/AsciiText.h"
-#include "resources/Resources.h"
 
 namespace tb::keys {
 
@@ -205,64 +204,6 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return false;
     }
     return true;
-}
-
-bool parseToken(const std::string& text, Token& t)
-{
-    t = Token{};
-    t.original = text;
-    if (text.empty())
-        return false;
-
-    const std::u16string wide = res::fromUtf8(text);
-    if (wide.size() == 1) {
-        t.kind = Token::Character;
-        t.character = wide[0];
-        return true;
-    }
-    std::string_view s = text;
-    if (s[0] == '#') {
-        int code = 0;
-        if (!parseInt(s.substr(1), code) || code < 0)
-            return false;
-        t.kind = Token::Code;
-        t.code = code;
-        return true;
-    }
-    if (equalsIgnoringAsciiCase(s, "undo")) {
-        t.kind = Token::Undo;
-        return true;
-    }
-    if (startsWith(s, "paste:")) {
-        t.kind = Token::Paste;
-        t.text = res::fromUtf8(s.substr(6));
-        return true;
-    }
-    for (auto [prefix, kind] : {std::pair{std::string_view("dataset-save:"), Token::DataSetSave},
-                                std::pair{std::string_view("dataset-load:"), Token::DataSetLoad},
-                                std::pair{std::string_view("summary-save:"), Token::SummarySave}}) {
-        if (startsWith(s, prefix)) {
-            if (s.size() == prefix.size())
-                return false;
-            t.kind = kind;
-            t.path = std::string(s.substr(prefix.size()));
-            return true;
-        }
-    }
-    if (startsWith(s, "field:")) {
-        int n = 0;
-        if (!parseInt(s.substr(6), n) || n < 0)
-            return false;
-        t.kind = Token::Field;
-        t.field = n;
-        return true;
-    }
-    if (KeyCode code = keyCodeFromName(s)) {
-        t.kind = Token::Code;
-        t.code = code;
-        return true;
-    }
-    return false;
 }
 
 const char* usageText()

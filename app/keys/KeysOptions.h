@@ -5,21 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/KeyCode.h"
 #include "engine/Mode.h"
 
 namespace tb::keys {
-
-struct Token {
-    enum Kind { Character, Code, Undo, Paste, Field, DataSetSave, DataSetLoad, SummarySave };
-    Kind kind = Code;
-    std::string original;  // as given, for --trace
-    char16_t character = 0; // Character
-    KeyCode code = 0;       // Code
-    std::u16string text;    // Paste
-    int field = 0;          // Field
-    std::string path;       // DataSetSave, DataSetLoad, SummarySave
-};
 
 // The built-in tables of --list.
 enum class Listing { None, Categories, Units, Currencies, Constants };
@@ -62,9 +50,6 @@ struct Options {
 // False with a message (without the program prefix) on an unknown option, a
 // missing or invalid value.
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
-
-// Reads one token; false when it is none of the token forms.
-bool parseToken(const std::string& text, Token& token);
 
 const char* usageText();
 

@@ -3,10 +3,12 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/AppState.h"
+#include "app/core/KeyTokens.h"
 #include "app/keys/KeysOptions.h"
 #include "engine/CalcTape.h"
 #include "engine/KeyCode.h"
@@ -20,23 +22,12 @@ using namespace tb;
 
 constexpr const char* kProgram = "tallybrook-keys";
 
-// Message boxes become lines on standard error; a text's own line breaks are
-// folded so that each message stays one line.
+// Message boxes become lines on standard error, one line each.
 class StderrSink final : public WarningSink {
 public:
     void post(std::u16string_view text, MessageKind) override
     {
-        std::u16string line;
-        bool inBreak = false;
-        for (char16_t c : text) {
-            const bool isBreak = c == u'\n' || c == u'\r';
-            if (isBreak && !inBreak)
-                line += u' ';
-            else if (!isBreak)
-                line += c;
-            inBreak = isBreak;
-        }
-        std::cerr << "message: " << res::toUtf8(line) << '\n';
+        std::cerr << "message: " << res::toUtf8(messageLine(text)) << '\n';
     }
 };
 
@@ -93,39 +84,6 @@ struct RunError {
 };
 
 [[noreturn]] void refuse(std::string message) { throw RunError{std::move(message)}; }
-
-// The file commands are silent in the program; a script should still learn
-// that one failed, so the driver says so (and ends with status 1).
-bool reportFileFailure(const char* what, const std::string& path)
-{
-    std::cerr << kProgram << ": cannot " << what << " '" << path << "'\n";
-    return false;
-}
-
-// False when a file command failed.
-bool runToken(AppState& state, const keys::Token& token)
-{
-    CoreWorld& world = state.world();
-    EngineSet& engines = world.engines();
-    switch (token.kind) {
-    case keys::Token::Character:
-        if (KeyCode code = charToKey(token.character, world.mode(), world.settings().logic))
-            engines.routeKey(code);
-        break;
-    // As the keypad posts it; the keys that open windows do nothing here.
-    case keys::Token::Code: state.keypadKey(token.code); break;
-    case keys::Token::Undo: engines.undo(); break;
-    case keys::Token::Paste: world.paste(token.text); break;
-    case keys::Token::Field: engines.selectField(token.field); break;
-    case keys::Token::DataSetSave:
-        return state.saveDataSet(token.path) || reportFileFailure("write", token.path);
-    case keys::Token::DataSetLoad:
-        return state.loadDataSet(token.path) || reportFileFailure("read", token.path);
-    case keys::Token::SummarySave:
-        return state.saveSummary(token.path) || reportFileFailure("write", token.path);
-    }
-    return true;
-}
 
 void printLines(const std::vector<std::string>& lines)
 {
@@ -321,15 +279,10 @@ int run(int argc, char** argv)
     }
 
     // Every token is checked before the first key is processed.
-    std::vector<keys::Token> tokens;
-    tokens.reserve(options.tokens.size());
-    for (const std::string& text : options.tokens) {
-        keys::Token token;
-        if (!keys::parseToken(text, token)) {
-            std::cerr << kProgram << ": unknown token '" << text << "'\n";
-            return 2;
-        }
-        tokens.push_back(std::move(token));
+    std::vector<KeyToken> tokens;
+    if (const std::optional<std::string> refused = parseKeyTokens(options.tokens, tokens)) {
+        std::cerr << kProgram << ": " << *refused << '\n';
+        return 2;
     }
 
     bool fileFailed = false;
@@ -355,9 +308,13 @@ int run(int argc, char** argv)
         state.enterMode(state.settings().currentMode);
         applyChoices(options, state);
 
-        for (const keys::Token& token : tokens) {
-            if (!runToken(state, token))
+        StateTokenTarget target(state);
+        for (const KeyToken& token : tokens) {
+            // A failed file command ends the run with status 1, after the rest.
+            if (const std::optional<std::string> failure = runKeyToken(token, target)) {
+                std::cerr << kProgram << ": " << *failure << '\n';
                 fileFailed = true;
+            }
             if (options.trace)
                 std::cout << token.original << '\t' << utf8(mainText(state.world())) << '\n';
         }

@@ -1,77 +1,65 @@
 #include "app/main/KeyTokens.h"
 
-#include <charconv>
-#include <sstream>
-
 #include <QApplication>
 #include <QClipboard>
 
-#include "app/gui/MainMenus.h"
 #include "app/gui/MainWindow.h"
-#include "engine/KeyCode.h"
-#include "resources/Resources.h"
+#include "gui/pages/Commands.h"
+#include "platform/QtText.h"
 
 namespace tb {
 
-namespace {
-
-bool parseInt(std::string_view s, int& out)
+std::optional<std::string> parseWindowKeys(const std::string& keys, std::vector<KeyToken>& tokens)
 {
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return parseKeyTokens(splitKeyTokens(keys), tokens);
 }
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+WindowTokenTarget::WindowTokenTarget(MainWindow& window) : StateTokenTarget(window.state()), window_(window) {}
 
-} // namespace
-
-std::vector<std::string> splitTokens(const std::string& text)
+void WindowTokenTarget::typeCharacter(char16_t character)
 {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string t; in >> t;)
-        out.push_back(t);
-    return out;
+    if (const int code = window_.characterKey(character))
+        pressKey(code);
 }
 
-std::optional<std::string> checkToken(const std::string& token)
+void WindowTokenTarget::pressKey(KeyCode code)
 {
-    if (token.empty())
-        return std::string("empty token");
-    if (token.size() == 1 || token == "undo" || startsWith(token, "paste:"))
-        return std::nullopt;
-    int n = 0;
-    if (startsWith(token, "field:") && parseInt(std::string_view(token).substr(6), n) && n >= 0 && n < 5)
-        return std::nullopt;
-    if (token[0] == '#' && parseInt(std::string_view(token).substr(1), n) && n >= 0)
-        return std::nullopt;
-    if (!startsWith(token, "field:") && keyCodeFromName(token) != 0)
-        return std::nullopt;
-    return "unknown token '" + token + "'";
+    if (code != 0 && !window_.tapKey(code))
+        window_.keypadKey(code);
 }
 
-void playToken(MainWindow& window, const std::string& token)
+void WindowTokenTarget::undo() { window_.runCommand(command::ToolUndo); }
+
+void WindowTokenTarget::paste(const std::u16string& text)
 {
-    int code = 0;
-    if (token == "undo") {
-        window.runCommand(command::ToolUndo);
-    } else if (startsWith(token, "paste:")) {
-        QApplication::clipboard()->setText(QString::fromStdString(token.substr(6)));
-        window.runCommand(command::ToolPaste);
-    } else if (startsWith(token, "field:")) {
-        parseInt(std::string_view(token).substr(6), code);
-        window.selectField(code);
-    } else {
-        if (token.size() == 1)
-            code = window.characterKey(char16_t(static_cast<unsigned char>(token[0])));
-        else if (token[0] == '#')
-            parseInt(std::string_view(token).substr(1), code);
-        else
-            code = keyCodeFromName(token);
-        if (code != 0 && !window.tapKey(code))
-            window.keypadKey(code);
+    QApplication::clipboard()->setText(toQString(text));
+    window_.runCommand(command::ToolPaste);
+}
+
+void WindowTokenTarget::selectField(int index) { window_.selectField(index); }
+
+bool WindowTokenTarget::loadDataSet(const std::string& path)
+{
+    const bool loaded = StateTokenTarget::loadDataSet(path);
+    window_.refreshDisplay();
+    return loaded;
+}
+
+bool playTokens(MainWindow& window, const std::vector<KeyToken>& tokens,
+                const std::function<void(const std::string& failure)>& failed)
+{
+    WindowTokenTarget target(window);
+    bool allDone = true;
+    for (const KeyToken& token : tokens) {
+        const std::optional<std::string> failure = runKeyToken(token, target);
+        QCoreApplication::sendPostedEvents(&window);
+        if (failure) {
+            allDone = false;
+            if (failed)
+                failed(*failure);
+        }
     }
-    QCoreApplication::sendPostedEvents(&window);
+    return allDone;
 }
 
 } // namespace tb

@@ -1,18 +1,40 @@
 #pragma once
-// The key tokens of --keys (the driver's syntax): a character typed on the
-// keyboard, "#N" or a key name pressed on the keypad, "undo", "paste:TEXT" and
-// "field:N", played on the real window.
+// The window's side of --keys: the driver's tokens (app/core/KeyTokens.h),
+// played on the real window. Characters are typed on the keyboard, codes
+// tapped on the keypad, undo and paste run as the tool commands.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/core/KeyTokens.h"
 
 namespace tb {
 
 class MainWindow;
 
-std::vector<std::string> splitTokens(const std::string& text);
-// An error text for a token that names nothing.
-std::optional<std::string> checkToken(const std::string& token);
-void playToken(MainWindow& window, const std::string& token);
+// The tokens of a --keys value; the message of the first unknown one instead.
+std::optional<std::string> parseWindowKeys(const std::string& keys, std::vector<KeyToken>& tokens);
+
+class WindowTokenTarget final : public StateTokenTarget {
+public:
+    explicit WindowTokenTarget(MainWindow& window);
+
+    void typeCharacter(char16_t character) override;
+    void pressKey(KeyCode code) override;
+    void undo() override;
+    void paste(const std::u16string& text) override;
+    void selectField(int index) override;
+    bool loadDataSet(const std::string& path) override;
+
+private:
+    MainWindow& window_;
+};
+
+// Runs the tokens on the window, each one's posted events (its messages among
+// them) delivered before the next. `failed` hears a file command that failed
+// after the messages of its token, as the driver prints them. False when any failed.
+bool playTokens(MainWindow& window, const std::vector<KeyToken>& tokens,
+                const std::function<void(const std::string& failure)>& failed);
 
 } // namespace tb

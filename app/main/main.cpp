@@ -3,6 +3,7 @@
 // then the main window; the state files are written when the window goes.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,12 @@
 #include "engine/RandomSource.h"
 #include "platform/DataFolder.h"
 #include "platform/DisplayScale.h"
+#include "platform/QtText.h"
 #include "platform/TerminationSignals.h"
 #include "platform/UiTexts.h"
 #include "resources/AssetIds.h"
 #include "resources/Resources.h"
+#include "resources/Utf8.h"
 #include "skin/SkinFile.h"
 #include "skin/SkinLibrary.h"
 
@@ -109,12 +112,11 @@ int main(int argc, char** argv)
         std::printf("tallybrook %s\n", tb::kVersionText);
         return 0;
     }
-    const std::vector<std::string> tokens = tb::splitTokens(o.keys);
-    for (const std::string& t : tokens) {
-        if (const auto error = tb::checkToken(t)) {
-            std::fprintf(stderr, "tallybrook: %s\n", error->c_str());
-            return 2;
-        }
+    // Every token is checked before the window is made, as the driver checks them.
+    std::vector<tb::KeyToken> tokens;
+    if (const std::optional<std::string> refused = tb::parseWindowKeys(o.keys, tokens)) {
+        std::fprintf(stderr, "tallybrook: %s\n", refused->c_str());
+        return 2;
     }
     const bool headless = !o.screenshot.empty();
     // Screenshots need no display.
@@ -167,10 +169,12 @@ int main(int argc, char** argv)
     if (headless) {
         // Engine messages go to standard error, as the driver prints them.
         window->setMessageHandler([](const QString& text, tb::MessageKind) {
-            std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
+            std::fprintf(stderr, "message: %s\n", tb::res::toUtf8(tb::messageLine(tb::toU16(text))).c_str());
         });
-        for (const std::string& t : tokens)
-            tb::playToken(*window, t);
+        // A failed file command is said and ends the run with status 1, as in the driver.
+        const bool tokensDone = tb::playTokens(*window, tokens, [](const std::string& failure) {
+            std::fprintf(stderr, "tallybrook: %s\n", failure.c_str());
+        });
         QCoreApplication::sendPostedEvents();
         window->repaintScreen();
         const QImage image = window->screenImage();
@@ -180,7 +184,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tallybrook: cannot write '%s'\n", o.screenshot.c_str());
             return 1;
         }
-        return 0;
+        return tokensDone ? 0 : 1;
     }
 
     tb::MainWindow* shown = window.get();

@@ -1,0 +1,81 @@
+#pragma once
+// The key tokens of tallybrook-keys and of the window's --keys: one parser and
+// one dispatcher, so that both front ends take the same tokens, do the same
+// with them and say the same about the ones they refuse.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/KeyCode.h"
+
+namespace tb {
+
+class AppState;
+
+struct KeyToken {
+    enum Kind { Character, Code, Undo, Paste, Field, DataSetSave, DataSetLoad, SummarySave };
+    Kind kind = Code;
+    std::string original;   // as given, for traces
+    char16_t character = 0; // Character
+    KeyCode code = 0;       // Code
+    std::u16string text;    // Paste
+    int field = 0;          // Field
+    std::string path;       // DataSetSave, DataSetLoad, SummarySave
+};
+
+// One token; nothing when it is none of the token forms.
+std::optional<KeyToken> parseKeyToken(std::string_view text);
+// What both front ends say about a token that is none of them.
+std::string unknownTokenMessage(std::string_view text);
+// Every token in order; the message of the first unknown one instead (then
+// `tokens` holds those before it).
+std::optional<std::string> parseKeyTokens(const std::vector<std::string>& texts, std::vector<KeyToken>& tokens);
+// The words of a token string, split on white space.
+std::vector<std::string> splitKeyTokens(std::string_view text);
+
+// What a front end does for each kind of token.
+class KeyTokenTarget {
+public:
+    virtual ~KeyTokenTarget() = default;
+    virtual void typeCharacter(char16_t character) = 0;
+    // As the keypad posts the code.
+    virtual void pressKey(KeyCode code) = 0;
+    virtual void undo() = 0;
+    virtual void paste(const std::u16string& text) = 0;
+    virtual void selectField(int index) = 0;
+    // The Statistics mode's file commands; false when the file could not be
+    // written or read.
+    virtual bool saveDataSet(const std::string& path) = 0;
+    virtual bool loadDataSet(const std::string& path) = 0;
+    virtual bool saveSummary(const std::string& path) = 0;
+};
+
+// Runs one token. The file commands are silent in the program; a script
+// should still learn that one failed, so the message ("cannot write 'P'") is
+// returned for the front end to print.
+std::optional<std::string> runKeyToken(const KeyToken& token, KeyTokenTarget& target);
+
+// A message box's text as one output line: each run of line breaks becomes a space.
+std::u16string messageLine(std::u16string_view text);
+
+// The application state as the driver reaches it: characters through the
+// mode's and logic's table, codes as the keypad posts them.
+class StateTokenTarget : public KeyTokenTarget {
+public:
+    explicit StateTokenTarget(AppState& state) : state_(state) {}
+
+    void typeCharacter(char16_t character) override;
+    void pressKey(KeyCode code) override;
+    void undo() override;
+    void paste(const std::u16string& text) override;
+    void selectField(int index) override;
+    bool saveDataSet(const std::string& path) override;
+    bool loadDataSet(const std::string& path) override;
+    bool saveSummary(const std::string& path) override;
+
+protected:
+    AppState& state_;
+};
+
+} // namespace tb
