@@ -4,6 +4,7 @@
 
 #include "engine/DigitConversion.h"
 #include "engine/NumberFunctions.h"
+#include "engine/NumberParser.h"
 
 #include <cmath>
 #include <limits>
@@ -217,11 +218,13 @@ void DisplayNumber::setParts(std::int8_t sign_, std::int64_t mantissa, std::int3
         integerRepresentation = true;
     } else {
         // The magnitude stays non-negative; a negative mantissa flips the sign.
-        magnitude = static_cast<double>(mantissa);
-        if (magnitude < 0) {
-            magnitude = -magnitude;
+        std::uint64_t digits = static_cast<std::uint64_t>(mantissa);
+        if (mantissa < 0) {
+            digits = 0 - digits;
             sign = static_cast<std::int8_t>(-sign);
         }
+        magnitude = decimalToDouble(digits, scale);
+        scale = 0;
         integerRepresentation = false;
     }
     normalise();
@@ -265,10 +268,20 @@ bool DisplayNumber::isInteger() const
 void DisplayNumber::normalise()
 {
     if (!intBase()) {
+        if (scale == 0)
+            return;
         if (magnitude == 0 || !std::isfinite(magnitude)) {
             scale = 0; // the steps would leave these unchanged
             return;
         }
+        // A typed number's digits are a whole magnitude: the nearest double to
+        // digits x 10^scale, as the parser reads the same text.
+        if (magnitude < 9007199254740992.0 && magnitude == std::floor(magnitude)) {
+            magnitude = decimalToDouble(static_cast<std::uint64_t>(magnitude), scale);
+            scale = 0;
+            return;
+        }
+        // A value that was not typed, given an exponent: step by step.
         for (; scale < 0; ++scale)
             magnitude *= 0.1;
         for (; scale > 0; --scale)
@@ -455,12 +468,12 @@ void DisplayNumber::fractionalPart()
         sign = 1;
         return;
     }
-    // Rebuilt from the decimal digits so that 2.7625 keeps 0.7625 exactly as
-    // typed rather than a binary neighbour.
-    double m = 0;
-    for (int i = n - 1; i >= dp; --i)
-        m = (digits[i] - '0') + m * 0.1;
-    magnitude = m * 0.1;
+    // The double nearest the decimal digits after the point, so that 2.7625
+    // keeps 0.7625 as typed rather than a binary neighbour.
+    std::uint64_t fraction = 0;
+    for (int i = dp; i < n; ++i)
+        fraction = fraction * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+    magnitude = decimalToDouble(fraction, dp - n);
     if (magnitude == 0)
         sign = 1;
 }
@@ -583,14 +596,7 @@ bool DisplayNumber::factorial()
         integer = static_cast<std::int64_t>(p & settings_->wordMask);
         return true;
     }
-    if (whole) {
-        double p = 1;
-        for (std::int64_t i = 2; i <= n; ++i)
-            p *= static_cast<double>(i);
-        setDouble(p);
-        return true;
-    }
-    setDouble(lanczosFactorial(toDouble()));
+    setDouble(whole ? integerFactorial(n) : gammaFactorial(toDouble()));
     return true;
 }
 

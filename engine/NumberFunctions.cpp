@@ -16,14 +16,6 @@ constexpr long double kPiOver200 = 0.0157079632679489661923132169164L;
 constexpr long double k180OverPi = 57.2957795130823208767981548141L;
 constexpr long double k200OverPi = 63.661977236758134307553505349L;
 
-double productFactorial(std::int64_t n)
-{
-    double p = 1;
-    for (std::int64_t i = 2; i <= n; ++i)
-        p *= static_cast<double>(i);
-    return p;
-}
-
 bool validChoice(std::int64_t n, std::int64_t k)
 {
     return n >= 0 && n <= 100 && k >= 0 && k <= 100 && k <= n;
@@ -172,6 +164,15 @@ double inverseTrig(int keyCode, double v, int angleUnit)
     return static_cast<double>(r * (angleUnit == 2 ? k200OverPi : k180OverPi));
 }
 
+double integerFactorial(std::int64_t n)
+{
+    // Exact up to 25! in long double, and within a rounding after it.
+    long double p = 1;
+    for (std::int64_t i = 2; i <= n; ++i)
+        p *= static_cast<long double>(i);
+    return static_cast<double>(p);
+}
+
 double gammaFactorial(double x)
 {
     // The library's long double gamma carries eleven bits more than a double,
@@ -183,7 +184,12 @@ bool permutations(std::int64_t n, std::int64_t k, double& result)
 {
     if (!validChoice(n, k))
         return false;
-    result = productFactorial(n) / productFactorial(n - k);
+    // n (n - 1) ... (n - k + 1): the quotient of two rounded factorials
+    // could miss the last digit of a whole result such as 100 nPr 7.
+    long double p = 1;
+    for (std::int64_t i = n - k + 1; i <= n; ++i)
+        p *= static_cast<long double>(i);
+    result = static_cast<double>(p);
     return true;
 }
 
@@ -191,7 +197,13 @@ bool combinations(std::int64_t n, std::int64_t k, double& result)
 {
     if (!validChoice(n, k))
         return false;
-    result = productFactorial(n) / (productFactorial(k) * productFactorial(n - k));
+    // Each step's value is C(n - k + i, i), a whole number, exact in long
+    // double while it fits in 64 bits (50 nCr 25 shows all its 15 digits).
+    const std::int64_t j = k < n - k ? k : n - k;
+    long double c = 1;
+    for (std::int64_t i = 1; i <= j; ++i)
+        c = c * static_cast<long double>(n - j + i) / static_cast<long double>(i);
+    result = static_cast<double>(c);
     return true;
 }
 

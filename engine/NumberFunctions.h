@@ -45,9 +45,10 @@ std::optional<double> tanOf(double v, int angleUnit);
 // aSin, aCos or aTan (by key code) of v, in the angle unit.
 double inverseTrig(int keyCode, double v, int angleUnit);
 
-// Gamma(x + 1), for the factorial of fractions.
+// n! (1 below 2) and Gamma(x + 1) for fractions, each the double nearest
+// to the true value.
+double integerFactorial(std::int64_t n);
 double gammaFactorial(double x);
-inline double lanczosFactorial(double x) { return gammaFactorial(x); }
 
 // n! / (n - k)! and n! / (k! (n - k)!); false unless 0 <= k <= n <= 100.
 bool permutations(std::int64_t n, std::int64_t k, double& result);

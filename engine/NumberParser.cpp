@@ -171,22 +171,35 @@ bool NumberParser::parse(std::u16string_view text, int base)
     }
 }
 
-double NumberParser::parsedValue() const
+double decimalToDouble(std::uint64_t mantissa, std::int32_t scale)
 {
-    // The double nearest to mantissa x 10^scale. Scaling step by step by 10
-    // or 0.1 would drift by an ulp per step, and a read-out such as
-    // 453.904e+114 would then read back as a different number.
-    if (result_.mantissa == 0)
+    // Scaling step by step by 10 or 0.1 would drift by an ulp per step, and a
+    // read-out such as 453.904e+114 would then read back as a different number.
+    if (mantissa == 0)
         return 0.0;
+    // Both operands exact, so one correctly rounded operation is the nearest
+    // double: the common case of typed numbers, without a text.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+        const double m = static_cast<double>(mantissa);
+        return scale >= 0 ? m * kPowers[scale] : m / kPowers[-scale];
+    }
     char buf[48];
-    char* end = std::to_chars(buf, buf + 24, result_.mantissa).ptr;
+    char* end = std::to_chars(buf, buf + 24, mantissa).ptr;
     *end++ = 'e';
-    end = std::to_chars(end, buf + sizeof buf, result_.scale).ptr;
+    end = std::to_chars(end, buf + sizeof buf, scale).ptr;
     double v = 0;
     const auto r = std::from_chars(buf, end, v);
     if (r.ec == std::errc::result_out_of_range)
-        v = result_.scale > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    return result_.sign * v;
+        v = scale > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return v;
+}
+
+double NumberParser::parsedValue() const
+{
+    return result_.sign * decimalToDouble(result_.mantissa, result_.scale);
 }
 
 bool decimalEntryAllowed(std::u16string_view text, std::size_t maxLength, char16_t decimalSeparator,

@@ -11,6 +11,11 @@
 
 namespace tb {
 
+// The double nearest to mantissa x 10^scale (infinity or 0 beyond the range).
+// The one decimal-to-double conversion: texts read by NumberParser and
+// numbers typed into a DisplayNumber both end here.
+double decimalToDouble(std::uint64_t mantissa, std::int32_t scale);
+
 class NumberParser {
 public:
     static constexpr int kTextCapacity = 100;

@@ -271,6 +271,38 @@ TEST(DisplayNumberEntryTest, EntryValueAndLimits)
     EXPECT_EQ(utf8(typed(byte, "1~").formatEntry()), "FF");
 }
 
+TEST(DisplayNumberEntryTest, TypedNumbersBecomeTheNearestDouble)
+{
+    // Each typed text is the double the compiler (and the number parser) makes
+    // of it; steps of 0.1 would drift an ulp per decimal (1.0000001 - 1 then
+    // read 1.000000005025e-7).
+    const NumberSettings s = settingsFor(NumberSettings::Float, 12);
+    struct Case {
+        const char* keys;
+        double value;
+    };
+    const Case cases[] = {
+        {"1.0000001", 1.0000001}, {"0.1", 0.1}, {"89.999", 89.999},
+        {"3600000.001", 3600000.001}, {"818.51633", 818.51633},
+        {"0.0000000000001", 1e-13}, {"12345678901234", 12345678901234.0},
+        {"1.2345678901234e~200", 1.2345678901234e-200}, {"9.9999999999999e200", 9.9999999999999e200},
+        {"123.45e~67", 123.45e-67}, {"7e22", 7e22}, {"7e23", 7e23}, {"4.35e~23", 4.35e-23},
+        {"2.5~e~3", -2.5e-3},
+    };
+    for (const Case& c : cases) {
+        DisplayNumber n = typed(s, c.keys);
+        n.normalise();
+        EXPECT_EQ(n.toDouble(), c.value) << c.keys;
+        EXPECT_EQ(n.scale, 0) << c.keys;
+    }
+    // Unit factors are built from a mantissa and a power of ten the same way.
+    DisplayNumber parts(s);
+    parts.setParts(-1, 9223372036854775807, -30);
+    EXPECT_EQ(parts.toDouble(), -9223372036854775807e-30);
+    parts.setParts(1, 3048, -4);
+    EXPECT_EQ(parts.toDouble(), 0.3048);
+}
+
 TEST(DisplayNumberBaseTest, AdaptBetweenBases)
 {
     NumberSettings s = settingsFor(NumberSettings::Float, 12);

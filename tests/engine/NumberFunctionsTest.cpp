@@ -292,6 +292,12 @@ TEST(NumberFunctionsTest, InverseHyperbolicsAndGammaKeepTheLastDigit)
     EXPECT_EQ(unary(Factorial, 10.5), 11899423.083962249);
     EXPECT_EQ(unary(Factorial, -0.5), 1.772453850905516);
     EXPECT_EQ(unary(Factorial, -2.5), 2.363271801207355);
+    // Whole factorials, permutations and combinations: the nearest doubles.
+    EXPECT_EQ(unary(Factorial, 22), 1124000727777607680000.0);
+    EXPECT_EQ(unary(Factorial, 150), 5.713383956445855e+262);
+    EXPECT_EQ(binary(100, Permutations, 7), 80678106432000.0);
+    EXPECT_EQ(binary(50, Combinations, 25), 126410606437752.0);
+    EXPECT_EQ(binary(100, Combinations, 50), 1.008913445455642e+29);
     // The domains stay: outside them the value is not finite, no engine error.
     for (auto [key, v] : {std::pair{ArcCosh, 0.5}, {ArcTanh, 1.0}, {ArcTanh, -2.0}}) {
         const auto r = unary(key, v);
