@@ -18,7 +18,7 @@ struct Row {
 
 std::string shown(const Row& r)
 {
-    EngineWorld w(1);
+    EngineWorld w(Logic::Algebraic);
     w.settings.userDisplayFormat = r.format;
     w.settings.recompute();
     w.settings.grouping = true;
