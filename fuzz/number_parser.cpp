@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/core/AppState.h"
+#include "engine/Mode.h"
 #include "engine/NumberParser.h"
 
 namespace {
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static FixedRandom random;
     static tb::AppState state(std::string(), sink, random);
     static bool entered = [] {
-        state.enterMode(1);
+        state.enterMode(tb::Mode::Engineering);
         return true;
     }();
     (void)entered;
