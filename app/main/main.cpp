@@ -12,6 +12,7 @@
 #include <QScreen>
 
 #include "app/gui/MainWindow.h"
+#include "app/gui/PageNames.h"
 #include "app/core/AppState.h"
 #include "app/gui/SingleInstance.h"
 #include "app/gui/Version.h"
@@ -20,6 +21,8 @@
 #include "app/main/StartupProbe.h"
 #include "engine/Mode.h"
 #include "engine/RandomSource.h"
+#include "gui/pages/Page.h"
+#include "gui/pages/PageShelf.h"
 #include "platform/DataFolder.h"
 #include "platform/DisplayScale.h"
 #include "platform/QtText.h"
@@ -39,6 +42,7 @@ struct Options {
     std::string screenshot;
     std::string mode;
     std::string keys;
+    std::string page;
     std::string dataDir;
     int scale = 0; // 0: from the screen
     bool help = false, version = false;
@@ -47,13 +51,15 @@ struct Options {
 void printUsage(std::FILE* to)
 {
     std::fputs("Usage: tallybrook [--data-dir DIR] [--scale 1|2]\n"
-               "       tallybrook --screenshot FILE [--mode NAME] [--scale 1|2] [--keys \"TOKENS\"] [--data-dir DIR]\n"
+               "       tallybrook --screenshot FILE [--mode NAME] [--page NAME] [--scale 1|2] [--keys \"TOKENS\"] [--data-dir DIR]\n"
                "  --data-dir  folder of the state files (default $XDG_DATA_HOME/tallybrook)\n"
                "  --scale     1 or 2 device pixels per screen pixel (default: from the screen)\n"
                "  --screenshot  render the screen to a PNG file and exit; the state files\n"
                "              are only read and written when --data-dir is given\n"
                "  --mode      simple engineering statistics units currency mortgage tip\n"
                "  --keys      key tokens as for tallybrook-keys, separated by white space\n"
+               "  --page      with --screenshot, the page as it opens instead of the screen:\n"
+               "              units-edit currency-values currency-edit currency-entry tip-lists tip-value\n"
                "  --help, --version\n",
                to);
 }
@@ -83,6 +89,9 @@ int parse(int argc, char** argv, Options& o)
         } else if (a == "--keys") {
             if (!value(o.keys))
                 return std::fprintf(stderr, "tallybrook: --keys needs tokens\n"), 2;
+        } else if (a == "--page") {
+            if (!value(o.page) || !tb::findPageName(o.page))
+                return std::fprintf(stderr, "tallybrook: unknown page '%s'\n", o.page.c_str()), 2;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty())
                 return std::fprintf(stderr, "tallybrook: --data-dir needs a folder\n"), 2;
@@ -94,7 +103,25 @@ int parse(int argc, char** argv, Options& o)
             return std::fprintf(stderr, "tallybrook: unknown option '%s'\n", a.c_str()), 2;
         }
     }
+    if (!o.page.empty() && o.screenshot.empty())
+        return std::fprintf(stderr, "tallybrook: --page needs --screenshot\n"), 2;
     return 0;
+}
+
+// The page of a name as it shows after opening (run without its modal loop).
+QImage pagePicture(tb::MainWindow& window, const tb::PageName& name)
+{
+    tb::PageShelf& shelf = window.pageShelf();
+    shelf.setViewOnly(true);
+    window.runCommand(name.command);
+    tb::Page* page = shelf.shown();
+    if (page && name.view)
+        page = name.view(*page);
+    if (!page || !page->window())
+        return {};
+    page->window()->show();
+    QCoreApplication::processEvents();
+    return page->window()->grab().toImage();
 }
 
 } // namespace
@@ -153,6 +180,8 @@ int main(int argc, char** argv)
     state.world().setSeparators(tb::computeSeparators(state.settings(), tb::readSystemRegionalInfo()));
     if (!o.mode.empty())
         state.settings().currentMode = *tb::modeFromName(o.mode);
+    else if (const tb::PageName* page = tb::findPageName(o.page); page && page->mode)
+        state.settings().currentMode = *page->mode;
 
     const tb::DisplayScale scale =
         o.scale ? tb::DisplayScale::fromScale(o.scale) : tb::DisplayScale::fromScreen(QGuiApplication::primaryScreen());
@@ -176,8 +205,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tallybrook: %s\n", failure.c_str());
         });
         QCoreApplication::sendPostedEvents();
-        window->repaintScreen();
-        const QImage image = window->screenImage();
+        QImage image;
+        if (const tb::PageName* page = tb::findPageName(o.page)) {
+            image = pagePicture(*window, *page);
+        } else {
+            window->repaintScreen();
+            image = window->screenImage();
+        }
         const bool saved = image.save(QString::fromStdString(o.screenshot), "PNG");
         window.reset();
         if (!saved) {

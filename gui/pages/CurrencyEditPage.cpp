@@ -166,6 +166,24 @@ void CurrencyEditPage::finish(bool commit)
     endPage(commit ? editorcmd::Changed : editorcmd::Unchanged);
 }
 
+Page* CurrencyEditPage::currencyTabView(Page& opened)
+{
+    auto* page = dynamic_cast<CurrencyEditPage*>(&opened);
+    if (!page)
+        return nullptr;
+    page->showTab(CurrencyTab);
+    return page;
+}
+
+Page* CurrencyEditPage::entryView(Page& opened)
+{
+    auto* page = dynamic_cast<CurrencyEditPage*>(currencyTabView(opened));
+    if (!page)
+        return nullptr;
+    page->entryPage_.prepare(uiText(kTextAddTitle), CurrencyEntry{});
+    return page->entryPage_.openRun(page->window()) ? &page->entryPage_ : nullptr;
+}
+
 void CurrencyEditPage::showTab(Tab tab)
 {
     if (tabs_)

@@ -46,6 +46,11 @@ public:
     // The tab the next run opens on (the values tab unless told otherwise once).
     void openNextOn(Tab tab) { nextTab_ = tab; }
 
+    // Pictures of a run opened without its modal loop: the currency tab, and the
+    // entry page (as Add opens it) over it. Null when `opened` is not this page.
+    static Page* currencyTabView(Page& opened);
+    static Page* entryView(Page& opened);
+
     void showTab(Tab tab);
     void headerTapped(int column);
     void toggleVisible(int row);

@@ -100,6 +100,16 @@ void TipListsPage::onCommand(int id)
     }
 }
 
+Page* TipListsPage::valueView(Page& opened)
+{
+    auto* page = dynamic_cast<TipListsPage*>(&opened);
+    if (!page)
+        return nullptr;
+    page->chooseList(TipLists::Tip);
+    page->valuePage_.prepare(uiText(kTextAddTitle), TipLists::Tip, QString(), {});
+    return page->valuePage_.openRun(page->window()) ? &page->valuePage_ : nullptr;
+}
+
 void TipListsPage::chooseList(int kind)
 {
     if (kind < TipLists::Persons || kind > TipLists::Tip || !choice_)

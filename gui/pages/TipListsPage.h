@@ -34,6 +34,10 @@ public:
     void setValueFunction(ValueFunction value) { valueOverride_ = std::move(value); }
     TipValuePage& valuePage() { return valuePage_; }
 
+    // A picture of a run opened without its modal loop: the value page as Add
+    // opens it over the tip list. Null when `opened` is not this page.
+    static Page* valueView(Page& opened);
+
     void chooseList(int kind);
     TipLists::Kind kind() const { return kind_; }
     QComboBox* listChoice() const { return choice_; }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -605,6 +606,44 @@ TEST_F(TableEditorsTest, CancelLeavesTheTipListsAndSetDatAsTheyWere)
     }
     EXPECT_EQ(file("set.dat"), untouched);
 }
+
+// ---------------------------------------------------------------------------
+// Pictures of the editors without a display
+
+#ifdef TB_PROGRAM_EXE
+TEST_F(TableEditorsTest, ScreenshotOfEachEditorPage)
+{
+    struct Case {
+        const char* page;
+        QPoint at;     // a pixel that says the right view is shown
+        QRgb colour;
+        bool same = true; // false: any colour but that one
+    };
+    const QRgb white = qRgb(255, 255, 255), highlight = CheckListBox::kSelectionFill.rgb();
+    const Case cases[] = {
+        {"units-edit", {4 + 20, 54 + 2}, highlight},                     // the first unit, highlighted
+        {"currency-edit", {4 + 30, 27 + 24 + 4 + 16 + 2}, highlight},    // the first record's row
+        {"currency-values", {4 + 30, 27 + 24 + 4 + 16 + 2}, highlight, false}, // no table on this tab
+        {"currency-entry", {120, 120}, white},
+        {"tip-lists", {20, 220}, white},
+        {"tip-value", {120, 120}, white},
+    };
+    for (const Case& c : cases) {
+        const QString out = QString::fromStdString(dir) + "/" + c.page + ".png";
+        QProcess p;
+        p.start(QStringLiteral(TB_PROGRAM_EXE), {"--screenshot", out, "--page", c.page, "--scale", "1"});
+        ASSERT_TRUE(p.waitForFinished(30000)) << c.page;
+        EXPECT_EQ(p.exitCode(), 0) << c.page << p.readAllStandardError().toStdString();
+        const QImage image(out);
+        ASSERT_EQ(image.size(), QSize(240, 294)) << c.page;
+        EXPECT_EQ(image.pixel(c.at) == c.colour, c.same) << c.page;
+    }
+    QProcess bad;
+    bad.start(QStringLiteral(TB_PROGRAM_EXE), {"--screenshot", "x.png", "--page", "nothing"});
+    ASSERT_TRUE(bad.waitForFinished(30000));
+    EXPECT_EQ(bad.exitCode(), 2);
+}
+#endif
 
 } // namespace
 } // namespace tb
