@@ -26,6 +26,20 @@ bool showMessageBox(QWidget* parent, const QString& text, MessageKind kind)
     return false;
 }
 
+void openMessageBox(QWidget* parent, const QString& text, MessageKind kind)
+{
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    switch (kind) {
+    case MessageKind::Error: icon = QMessageBox::Critical; break;
+    case MessageKind::Information: icon = QMessageBox::Information; break;
+    case MessageKind::Question: icon = QMessageBox::Question; break;
+    case MessageKind::Warning: icon = QMessageBox::Warning; break;
+    }
+    auto* box = new QMessageBox(icon, uiText(40041), text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 MessageFunction messageBoxesOver(QWidget* parent)
 {
     return [parent](const QString& text, MessageKind kind) { return showMessageBox(parent, text, kind); };

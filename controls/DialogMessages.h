@@ -16,6 +16,8 @@ namespace tb {
 using MessageFunction = std::function<bool(const QString& text, MessageKind kind)>;
 
 bool showMessageBox(QWidget* parent, const QString& text, MessageKind kind);
+// A window-modal box over `parent` that the caller does not wait for (no answer).
+void openMessageBox(QWidget* parent, const QString& text, MessageKind kind);
 // A function showing boxes over `parent`.
 MessageFunction messageBoxesOver(QWidget* parent);
 

@@ -1,41 +1,39 @@
 #pragma once
 // The main window: the screen of the current mode (the back buffer of MainScreen)
-// at (0, 0) with the menu strip below it, the mode switch, every menu and tool
-// command, the pen, the hardware keys, the field-marker timer and the program's
-// own messages.
-#include <array>
+// at (0, 0) with the menu strip below it. It dispatches: the pen to the pen
+// tracker, keyboard keys through the hardware-key map, commands to itself, the
+// clipboard or the page table, and the program's own messages; and it draws.
 #include <functional>
 #include <memory>
-#include <vector>
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
-#include <QPointer>
 #include <QWidget>
 
+#include "app/gui/MenuStrip.h"
+#include "app/gui/PenTracker.h"
 #include "engine/EngineSet.h"
+#include "engine/Mode.h"
 #include "engine/WarningSink.h"
 #include "gui/pages/PageContext.h"
 #include "platform/DisplayScale.h"
 #include "platform/Drawing.h"
 #include "platform/ProgramMessages.h"
 
-class QMessageBox;
 class QToolButton;
 
 namespace tb {
 
 class DisplayPanel;
+class MainScreen;
 class MemoryPanel;
+class MemoryWindow;
 class ModeListBoxes;
-class AppState;
+class PageShelf;
+class ReadoutClipboard;
 class SkinFile;
 class SoundEffect;
-class TapAndHold;
-class UiTexts;
 class WindowTimers;
-class MainScreen;
 struct ReadoutAssets;
 
 struct MainWindowOptions {
@@ -43,7 +41,7 @@ struct MainWindowOptions {
     QString dataFolder; // shown in the About box
 };
 
-class MainWindow : public QWidget, public ScreenSink, public UndoIndicator, public PageContext {
+class MainWindow : public QWidget, public ScreenSink, public UndoIndicator, public PageContext, private PenHost {
     Q_OBJECT
 public:
     static constexpr int kMenuBarHeight = 26;
@@ -60,12 +58,12 @@ public:
 
     void runCommand(int command);
     void switchMode(int mode);
-    void selectField(int index);
+    void selectField(int index) override;
     // A key code as the keypad's message brings it (the keypad's own keys, the driver).
     void keypadKey(int code);
     // Presses and releases the visible key with this plain code at its centre;
     // false when no such key is on the keypad.
-    bool tapKey(int code);
+    bool tapKey(int code) { return pen_->tapKey(code); }
     // A hardware character's key code in the current mode and logic (0: none).
     int characterKey(char16_t character) const;
     // Brings the window forward (a second start asked for it).
@@ -74,17 +72,18 @@ public:
     MainScreen& screen() { return *screen_; }
     // The visible 240 x 268 screen as the user sees it, lists included.
     QImage screenImage() const;
-    QMenu& mainMenu() { return mainMenu_; }
-    QMenu& modeMenu() { return modeMenu_; }
-    QMenu& optionsMenu() { return optionsMenu_; }
-    QMenu& panelMenu() { return panelMenu_; }
+    QMenu& mainMenu() { return strip_->mainMenu(); }
+    QMenu& modeMenu() { return strip_->modeMenu(); }
+    QMenu& optionsMenu() { return strip_->optionsMenu(); }
+    QMenu& panelMenu() { return strip_->panelMenu(); }
     // The strip's buttons are made after the first paint.
-    QToolButton* undoButton() { ensureMenuButtons(); return undoButton_; }
+    QToolButton* undoButton();
     ModeListBoxes& lists() { return *lists_; }
-    int currentField() const { return currentField_; }
-    bool keyHandlingOn() const { return keyHandlingOn_; }
-    bool memoryPanelOpen() const { return memoryPanelOpen_; }
-    MemoryPanel* memoryPanel() const { return memoryPanel_; }
+    int currentField() const override { return currentField_; }
+    // Off while the memory window is open.
+    bool keyHandlingOn() const { return !memoryPanelOpen(); }
+    bool memoryPanelOpen() const override;
+    MemoryPanel* memoryPanel() const;
     bool markerTimerRunning() const;
     // Device point of a base-pixel point.
     QPoint devicePoint(int x, int y) const { return {scale_.px(x), scale_.px(y)}; }
@@ -103,6 +102,7 @@ public:
     void showMessage(const QString& text, MessageKind kind) override;
     void refreshDisplay() override;
     void refillList(int listId) override;
+    // The whole screen again into the back buffer and onto the window.
     void repaintScreen() override;
 
     // Runs once, after the first paint of the screen (start-up measurements).
@@ -124,36 +124,26 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildMenuStrip();
+    Mode mode() const;
+    void makeScreen();
     void ensureMenuButtons();
-    void rebuildOptionsMenu();
     // `screenIsNew`: the screen was just made for the current mode.
     void enterModeScreen(bool screenIsNew = false);
     void leaveMode();
     void listChosen(int id, int index);
+    void swapKey(int code);
     void playPop();
-    void openMemoryPanelWindow(int keyCode);
-    void closeMemoryPanelWindow();
-    void applyKeypadChanges();
     void handleProgramMessage(int message, std::intptr_t wParam, std::intptr_t lParam);
+    bool runOptionCommand(int command);
+    void runWindowCommand(int command);
 
-    void penDown(const QPoint& point, Qt::MouseButton button);
-    void penMove(const QPoint& point);
-    void penUp(const QPoint& point);
-    void finishKeyDraw();
-    DisplayPanel* panelAt(const QPoint& point) const;
-    QRect fieldTapRect(int index) const;
-    int fieldCount() const;
+    // PenHost
+    void memoryKeyHeld(int keyCode) override;
+    void closeMemoryPanel() override;
+    void showPanelMenu(const DisplayPanel& panel, QPoint at) override;
 
-    void copyPanel(const DisplayPanel* panel);
-    void paste();
-    void pasteLoanAmount();
-    void setDisplayFormat(int format);
-    void setLogic(int logic);
+    void setLogic(Logic logic);
     void toggleShowStack();
-    void openMemoryPanel(int keyCode);
-    void closeMemoryPanel();
-    void memoryAction(int keyCode);
 
     AppState& state_;
     const SkinFile& skin_;
@@ -163,29 +153,14 @@ private:
     std::unique_ptr<ReadoutAssets> assets_;
     std::unique_ptr<EventMessagePoster> poster_;
     std::unique_ptr<SoundEffect> click_, pop_;
+    std::unique_ptr<MenuStrip> strip_;
     std::unique_ptr<MainScreen> screen_;
     std::unique_ptr<ModeListBoxes> lists_;
-    TapAndHold* hold_ = nullptr;
-    MemoryPanel* memoryPanel_ = nullptr;
+    std::unique_ptr<PenTracker> pen_;
+    std::unique_ptr<ReadoutClipboard> clipboard_;
+    std::unique_ptr<MemoryWindow> memory_;
     WindowTimers* timers_ = nullptr;
 
-    QWidget* menuStrip_ = nullptr;
-    QToolButton* menuButton_ = nullptr;
-    QToolButton* modeButton_ = nullptr;
-    QToolButton* optionsButton_ = nullptr;
-    QToolButton* copyButton_ = nullptr;
-    QToolButton* pasteButton_ = nullptr;
-    QToolButton* undoButton_ = nullptr;
-    QMenu mainMenu_, modeMenu_, optionsMenu_, panelMenu_;
-
-    bool keyHandlingOn_ = true;
-    bool penIgnored_ = false;
-    bool memoryPanelOpen_ = false;
-    int memoryPanelKey_ = 0;
-    bool trackingKey_ = false;
-    bool keyDrawPending_ = false;
-    QElapsedTimer pressTime_;
-    const DisplayPanel* heldPanel_ = nullptr;
     int currentField_ = -1;
     bool shutDown_ = false;
     bool firstPaint_ = true;

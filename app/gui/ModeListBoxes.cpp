@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 #include "app/core/AppState.h"
+#include "engine/Mode.h"
 #include "platform/QtText.h"
 #include "platform/UiTexts.h"
 #include "resources/AssetIds.h"
@@ -24,13 +25,13 @@ struct Layout {
     int id, x, y, closedWidth, openWidth;
 };
 
-std::vector<Layout> layoutOf(int mode)
+std::vector<Layout> layoutOf(Mode mode)
 {
     using namespace listid;
     switch (mode) {
-    case 3: return {{Category, 55, 47, 181, 181}, {From, 55, 71, 181, 181}, {To, 55, 95, 121, 181}};
-    case 4: return {{From, 51, 43, 185, 185}, {To, 51, 67, 126, 185}};
-    case 6:
+    case Mode::Units: return {{Category, 55, 47, 181, 181}, {From, 55, 71, 181, 181}, {To, 55, 95, 121, 181}};
+    case Mode::Currency: return {{From, 51, 43, 185, 185}, {To, 51, 67, 126, 185}};
+    case Mode::Tip:
         return {{Persons, 51, 71, 65, 65}, {Tax, 51, 98, 65, 65}, {Tip, 165, 71, 65, 65}, {Basis, 165, 98, 65, 65}};
     default: return {};
     }
@@ -50,10 +51,10 @@ ModeListBoxes::~ModeListBoxes() { clear(); }
 void ModeListBoxes::clear()
 {
     lists_.clear();
-    mode_ = -1;
+    mode_ = Mode::Simple;
 }
 
-void ModeListBoxes::build(int mode, AppState& state)
+void ModeListBoxes::build(Mode mode, AppState& state)
 {
     clear();
     mode_ = mode;
@@ -81,7 +82,7 @@ int ModeListBoxes::fill(int id, QStringList& entries, AppState& state) const
 {
     using namespace listid;
     int selected = 0;
-    if (mode_ == 3 && state.unitDatabase()) {
+    if (mode_ == Mode::Units && state.unitDatabase()) {
         const UnitDatabase& db = *state.unitDatabase();
         if (id == Category) {
             append(entries, db.categoryListTexts());
@@ -90,11 +91,11 @@ int ModeListBoxes::fill(int id, QStringList& entries, AppState& state) const
             append(entries, db.unitListTexts());
             selected = id == From ? db.fromAndTo().first : db.fromAndTo().second;
         }
-    } else if (mode_ == 4 && state.currencyTable()) {
+    } else if (mode_ == Mode::Currency && state.currencyTable()) {
         const CurrencyTable& table = *state.currencyTable();
         append(entries, table.listTexts());
         selected = id == From ? table.fromPosition() : table.toPosition();
-    } else if (mode_ == 6) {
+    } else if (mode_ == Mode::Tip) {
         TipLists& tip = state.tipLists();
         if (id == Basis) {
             entries << texts_.qtext(40147) << texts_.qtext(40148);
@@ -119,6 +120,51 @@ void ModeListBoxes::refillAll(AppState&)
 {
     for (auto& l : lists_)
         l->refill();
+}
+
+bool ModeListBoxes::applyChoice(int id, int index, AppState& state)
+{
+    switch (mode_) {
+    case Mode::Units: {
+        bool changed = false;
+        if (id == listid::Category && state.chooseCategory(index)) {
+            refill(listid::From, state);
+            refill(listid::To, state);
+            changed = true;
+        } else if (id == listid::From) {
+            changed = state.chooseUnitFrom(index);
+        } else if (id == listid::To) {
+            changed = state.chooseUnitTo(index);
+        }
+        if (changed)
+            state.placeConversion();
+        return changed;
+    }
+    case Mode::Currency: return id == listid::From ? state.chooseCurrencyFrom(index) : state.chooseCurrencyTo(index);
+    case Mode::Tip: {
+        TipLists& tip = state.tipLists();
+        switch (id) {
+        case listid::Persons: return tip.choose(TipLists::Persons, index, state.tipMode());
+        case listid::Tax: return tip.choose(TipLists::Tax, index, state.tipMode());
+        case listid::Tip: return tip.choose(TipLists::Tip, index, state.tipMode());
+        case listid::Basis: return tip.chooseBasis(index, state.tipMode());
+        default: return false;
+        }
+    }
+    default: return false;
+    }
+}
+
+void ModeListBoxes::followFromAndTo(AppState& state)
+{
+    if (mode_ == Mode::Units && state.unitDatabase()) {
+        const auto [from, to] = state.unitDatabase()->fromAndTo();
+        setSelected(listid::From, from);
+        setSelected(listid::To, to);
+    } else if (mode_ == Mode::Currency && state.currencyTable()) {
+        setSelected(listid::From, state.currencyTable()->fromPosition());
+        setSelected(listid::To, state.currencyTable()->toPosition());
+    }
 }
 
 DropDownList* ModeListBoxes::find(int id) const

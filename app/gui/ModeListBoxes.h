@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include "controls/DropDownList.h"
+#include "engine/Mode.h"
 #include "platform/DisplayScale.h"
 #include "platform/ImageSheet.h"
 #include "platform/UiFont.h"
@@ -36,12 +37,17 @@ public:
     ModeListBoxes(QWidget* window, const DisplayScale& scale, const UiTexts& texts);
     ~ModeListBoxes() override;
 
-    // The lists of `mode` (none outside modes 3, 4 and 6), filled from the state.
-    void build(int mode, AppState& state);
+    // The lists of `mode` (units, currency and tip have lists), filled from the state.
+    void build(Mode mode, AppState& state);
     void clear();
     // Entries again from the state, for one list or all of them.
     void refill(int id, AppState& state);
     void refillAll(AppState& state);
+    // The state after the user chose entry `index` of list `id`: true when the
+    // read-outs change. A new category refills the unit lists (the caller redraws).
+    bool applyChoice(int id, int index, AppState& state);
+    // The from and to lists show the state's from and to (after a swap).
+    void followFromAndTo(AppState& state);
 
     void drawAll(QImage& dc) const;
     void draw(int id, QImage& dc) const;
@@ -76,7 +82,7 @@ private:
     ImageSheet fieldBox_;
     DropDownArrows arrows_;
     UiFont font_;
-    int mode_ = -1;
+    Mode mode_ = Mode::Simple; // Simple: no lists
     std::vector<std::unique_ptr<DropDownList>> lists_;
 };
 
