@@ -39,7 +39,8 @@ int CurrencyColumns::at(int x)
 // ---------------------------------------------------------------------------
 
 CurrencyHeader::CurrencyHeader(QWidget* parent, const DisplayScale& scale)
-    : QWidget(parent), scale_(scale), font_(createUiFont(11, 600, 0, false, scale.scaleShift))
+    : QWidget(parent), scale_(scale), font_(createUiFont(11, 600, 0, false, scale.scaleShift)),
+      checkBox_(ImageSheet::fromAsset(res::assetid::kCheckBox, res::assetid::kCheckBox2x, scale))
 {
     setFixedSize(scale.px(CurrencyColumns::kWidth), scale.px(kHeight));
 }
@@ -55,9 +56,14 @@ void CurrencyHeader::paintEvent(QPaintEvent*)
         painter.setPen(kLineColour);
         painter.drawLine(cell.topRight(), cell.bottomRight());
         painter.setPen(Qt::black);
-        // The check column's title is a tick: its tap shows or hides every record.
-        const QString title = titles[c] ? uiText(titles[c]) : QStringLiteral("\u2713");
-        painter.drawText(cell.adjusted(scale_.px(2), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
+        if (titles[c]) {
+            painter.drawText(cell.adjusted(scale_.px(2), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, uiText(titles[c]));
+        } else if (!checkBox_.isNull()) {
+            // The check column's title is a checked box: its tap shows or hides every record.
+            const int half = checkBox_.height() / 2;
+            painter.drawImage(QPoint(scale_.px(3), (height() - half) / 2), checkBox_.image(),
+                              QRect(0, 0, checkBox_.width(), half));
+        }
     }
     painter.setPen(kLineColour);
     painter.drawLine(0, height() - 1, width(), height() - 1);

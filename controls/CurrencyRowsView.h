@@ -38,6 +38,7 @@ protected:
 private:
     DisplayScale scale_;
     UiFont font_;
+    ImageSheet checkBox_;
 };
 
 // Every record in table order, alternate rows shaded, the selected one highlighted.

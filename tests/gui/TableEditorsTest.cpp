@@ -398,6 +398,29 @@ TEST_F(TableEditorsTest, HeaderTapsSortAndCancelRestoresTheTable)
     EXPECT_EQ(table.sortKey(), CurrencyTable::BySymbol);
 }
 
+TEST_F(TableEditorsTest, EditReplacesTheRecordAndTheSelectionFollowsIt)
+{
+    auto run = start(4);
+    run->edit<CurrencyEditPage>(command::Currencies, [&](CurrencyEditPage& page) {
+        page.showTab(CurrencyEditPage::CurrencyTab);
+        const CurrencyTable& table = *run->state().currencyTable();
+        page.rows()->select(rowOf(table, u"AUD"));
+        page.setEntryFunction([](const QString& title, const CurrencyEntry& start) -> std::optional<CurrencyEntry> {
+            EXPECT_EQ(title, "编辑汇率");
+            EXPECT_EQ(start.symbol, "AUD");
+            EXPECT_EQ(start.rateText, "1.29937");
+            return CurrencyEntry{"ZAA", "Aussie Dollars", "5", 5.0};
+        });
+        press(page, editorcmd::CurrencyEdit);
+        EXPECT_EQ(rowOf(table, u"AUD"), -1);
+        EXPECT_EQ(page.rows()->selected(), rowOf(table, u"ZAA")); // re-sorted, followed
+        EXPECT_EQ(table.records().size(), 56u);
+        page.window()->doneButton()->click();
+    });
+    EXPECT_EQ(run->w().lists().text(listid::To), "(ZAA) Aussie Dollars");
+    EXPECT_DOUBLE_EQ(run->state().currencyMode().rate(), 5.0 / 2.919);
+}
+
 TEST_F(TableEditorsTest, HidingTheFromCurrencyMovesItToTheSamePosition)
 {
     auto run = start(4);
