@@ -180,6 +180,17 @@ double gammaFactorial(double x)
     return static_cast<double>(std::tgamma(static_cast<long double>(x) + 1));
 }
 
+double root(double a, double b)
+{
+    // pow(a, 1 / b) with 1 / b rounded to a double errs by up to ln(a) x 2^-54
+    // of the result (hundreds of ulps for large a); in long double the
+    // rounding of 1 / b stays below the result's last bit. A negative a keeps
+    // the double form, whose 1 / b decides whether the power is real.
+    if (a < 0)
+        return std::pow(a, 1 / b);
+    return static_cast<double>(std::pow(static_cast<long double>(a), 1 / static_cast<long double>(b)));
+}
+
 bool permutations(std::int64_t n, std::int64_t k, double& result)
 {
     if (!validChoice(n, k))
@@ -324,14 +335,15 @@ bool applyUnaryFunction(DisplayNumber& x, int keyCode, int unit)
     case Key::ArcTan:
         x.setDouble(inverseTrig(keyCode, v, unit));
         return true;
+    // In long double: the library's double tanh is two ulps off and more.
     case Key::Sinh:
-        x.setDouble(std::sinh(v));
+        x.setDouble(static_cast<double>(std::sinh(static_cast<long double>(v))));
         return true;
     case Key::Cosh:
-        x.setDouble(std::cosh(v));
+        x.setDouble(static_cast<double>(std::cosh(static_cast<long double>(v))));
         return true;
     case Key::Tanh:
-        x.setDouble(std::tanh(v));
+        x.setDouble(static_cast<double>(std::tanh(static_cast<long double>(v))));
         return true;
     // The library's inverses keep the digits that the logarithm formulas
     // cancel (aSinh of -1e5) or lose to overflow (aSinh of -1e8 squared).
@@ -377,7 +389,7 @@ bool applyBinaryOperator(DisplayNumber& left, const DisplayNumber& right, int ke
         a.modulo(b);
         break;
     case Key::Power: a.setDouble(std::pow(a.toDouble(), b.toDouble())); break;
-    case Key::Root: a.setDouble(std::pow(a.toDouble(), 1 / b.toDouble())); break;
+    case Key::Root: a.setDouble(root(a.toDouble(), b.toDouble())); break;
     case Key::ShiftLeft:
     case Key::ShiftRight: {
         // A negative count turns the shift round; integer bases have none.

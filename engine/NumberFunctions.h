@@ -50,6 +50,9 @@ double inverseTrig(int keyCode, double v, int angleUnit);
 double integerFactorial(std::int64_t n);
 double gammaFactorial(double x);
 
+// The b-th root of a.
+double root(double a, double b);
+
 // n! / (n - k)! and n! / (k! (n - k)!); false unless 0 <= k <= n <= 100.
 bool permutations(std::int64_t n, std::int64_t k, double& result);
 bool combinations(std::int64_t n, std::int64_t k, double& result);

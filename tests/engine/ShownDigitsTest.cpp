@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace tb::test {
 namespace {
@@ -55,6 +59,88 @@ TEST(ShownDigits, RowsThatLostDigits)
     };
     for (const Row& r : rows)
         EXPECT_EQ(shown(r), r.shown) << r.keys;
+}
+
+// A typed decimal as key names: digits, point, +/- after the mantissa, and
+// the exponent key with +/- for a negative exponent.
+std::string keysOf(const std::string& text)
+{
+    std::string keys;
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative)
+        ++i;
+    auto key = [&](const std::string& k) { keys += k + ' '; };
+    for (; i < text.size() && text[i] != 'e'; ++i)
+        key(text[i] == '.' ? std::string("DecimalPoint") : std::string(1, text[i]));
+    if (negative)
+        key("ChangeSign");
+    if (i < text.size()) {
+        key("Exponent");
+        ++i;
+        if (i < text.size() && text[i] == '-') {
+            key("ChangeSign");
+            ++i;
+        }
+        for (; i < text.size(); ++i)
+            key(std::string(1, text[i]));
+    }
+    return keys;
+}
+
+struct Reference {
+    std::string key, unit, left, right, expected;
+};
+
+std::vector<Reference> references()
+{
+    std::ifstream in(TB_SOURCE_DIR "/tests/engine/references/functions.tsv");
+    std::vector<Reference> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        Reference r;
+        std::getline(fields, r.key, '\t');
+        std::getline(fields, r.unit, '\t');
+        std::getline(fields, r.left, '\t');
+        std::getline(fields, r.right, '\t');
+        std::getline(fields, r.expected, '\t');
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+TEST(ShownDigits, EveryFunctionAgainstTheReferenceTable)
+{
+    // Sci with precision 12 shows 13 significant digits of every result; the
+    // reference is formatted by the same formatter, so the texts agree when
+    // the value is the reference double or within a rounding of it.
+    const std::vector<Reference> rows = references();
+    ASSERT_GE(rows.size(), 600u);
+    for (const Reference& r : rows) {
+        EngineWorld w(Logic::Algebraic);
+        w.settings.userDisplayFormat = NumberSettings::Sci;
+        w.settings.recompute();
+        w.state.angleUnit = r.unit == "rad" ? 1 : r.unit == "grad" ? 2 : 0;
+        CalcEngine e(w.context, w.texts.fieldText[0]);
+        std::string keys = keysOf(r.left) + r.key;
+        if (r.right != "-")
+            keys += " " + keysOf(r.right) + "=";
+        press(e, w, keys);
+        std::string expected = "-error-";
+        if (r.expected != "error" && r.expected != "nonfinite") {
+            double v = 0;
+            std::from_chars(r.expected.data(), r.expected.data() + r.expected.size(), v);
+            DisplayNumber d(w.settings);
+            d.setDouble(v);
+            expected = utf8(d.formatResult());
+        }
+        EXPECT_EQ(utf8(w.texts.fieldText[0]), expected) << r.key << " " << r.unit << " " << r.left << " " << r.right;
+        // A refused key is the engine's error state, a non-finite value is not.
+        EXPECT_EQ(e.isError(), r.expected == "error") << r.key << " " << r.left << " " << r.right;
+    }
 }
 
 } // namespace
