@@ -1,6 +1,5 @@
 #include "skin/Keypad.h"
 
-#include "app/core/Settings.h"
 #include "platform/Drawing.h"
 #include "platform/ProgramMessages.h"
 #include "skin/SkinFile.h"
@@ -8,7 +7,7 @@
 
 namespace tb {
 
-Keypad::Keypad(const SkinPainter& painter, Settings& settings, MessagePoster& poster, std::function<void()> click)
+Keypad::Keypad(const SkinPainter& painter, const ScreenSettings& settings, MessagePoster& poster, std::function<void()> click)
     : painter_(painter), settings_(settings), poster_(poster), click_(std::move(click)), scale_(painter.scale())
 {
     build();

@@ -15,6 +15,7 @@
 #include "skin/KeyLayouts.h"
 #include "skin/KeySelector.h"
 #include "skin/KeySpriteSheet.h"
+#include "skin/ScreenSettings.h"
 
 namespace tb {
 
@@ -22,7 +23,6 @@ class MessagePoster;
 class ScreenSink;
 class SkinFile;
 class SkinPainter;
-struct Settings;
 
 // What a selector tap changed, for the window to act on.
 struct KeypadChanges {
@@ -38,7 +38,7 @@ class Keypad {
 public:
     // `settings` supplies and receives the mode, logic, radix, angle unit, word size,
     // model, pages and the key-click flag. `click` plays the key click.
-    Keypad(const SkinPainter& painter, Settings& settings, MessagePoster& poster,
+    Keypad(const SkinPainter& painter, const ScreenSettings& settings, MessagePoster& poster,
            std::function<void()> click = {});
     ~Keypad();
 
@@ -96,7 +96,7 @@ private:
     std::unique_ptr<KeyButton> makeKey(const KeyDef& def) const;
 
     const SkinPainter& painter_;
-    Settings& settings_;
+    ScreenSettings settings_;
     MessagePoster& poster_;
     std::function<void()> click_;
     DisplayScale scale_;

@@ -1,6 +1,5 @@
 #include "skin/MainScreen.h"
 
-#include "app/core/Settings.h"
 #include "engine/SharedTexts.h"
 #include "skin/ReadoutAssets.h"
 #include "skin/SkinFile.h"
@@ -14,7 +13,7 @@ constexpr int kRefreshBandHeight = 261;
 } // namespace
 
 MainScreen::MainScreen(const SkinFile& skin, const DisplayScale& scale, const ReadoutAssets& assets,
-                       Settings& settings, const SharedTexts& texts, MessagePoster& poster, ScreenSources sources,
+                       const ScreenSettings& settings, const SharedTexts& texts, MessagePoster& poster, ScreenSources sources,
                        std::function<void()> click)
     : skin_(skin), scale_(scale), assets_(assets), settings_(settings), texts_(texts), sources_(std::move(sources)),
       painter_(skin, scale, assets.fieldBox.image()),

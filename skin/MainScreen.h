@@ -14,6 +14,7 @@
 #include "skin/DisplayPanel.h"
 #include "skin/IndicatorPanel.h"
 #include "skin/Keypad.h"
+#include "skin/ScreenSettings.h"
 #include "skin/SkinPainter.h"
 
 namespace tb {
@@ -21,7 +22,6 @@ namespace tb {
 class MessagePoster;
 class SkinFile;
 struct ReadoutAssets;
-struct Settings;
 struct SharedTexts;
 
 // What the screen shows that the core owns.
@@ -35,7 +35,7 @@ class MainScreen {
 public:
     static constexpr int kWidth = 240, kHeight = 268, kBackBufferHeight = 296;
 
-    MainScreen(const SkinFile& skin, const DisplayScale& scale, const ReadoutAssets& assets, Settings& settings,
+    MainScreen(const SkinFile& skin, const DisplayScale& scale, const ReadoutAssets& assets, const ScreenSettings& settings,
                const SharedTexts& texts, MessagePoster& poster, ScreenSources sources,
                std::function<void()> click = {});
     ~MainScreen();
@@ -94,7 +94,7 @@ private:
     const SkinFile& skin_;
     DisplayScale scale_;
     const ReadoutAssets& assets_;
-    Settings& settings_;
+    ScreenSettings settings_;
     const SharedTexts& texts_;
     ScreenSources sources_;
     SkinPainter painter_;

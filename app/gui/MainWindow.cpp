@@ -15,6 +15,7 @@
 #include "app/gui/MenuStrip.h"
 #include "app/gui/ModeListBoxes.h"
 #include "app/gui/ReadoutClipboard.h"
+#include "app/gui/SkinSettings.h"
 #include "app/gui/WindowWarningSink.h"
 #include "controls/DialogMessages.h"
 #include "engine/KeyCode.h"
@@ -86,7 +87,7 @@ void MainWindow::makeScreen()
     sources.memoryInUse = [this] { return state_.world().memory().isInUse(); };
     sources.currentField = [this] { return currentField_ < 0 ? 0 : currentField_; };
     CoreWorld& world = state_.world();
-    screen_ = std::make_unique<MainScreen>(skin_, scale_, *assets_, state_.settings(), world.texts(), *poster_,
+    screen_ = std::make_unique<MainScreen>(skin_, scale_, *assets_, screenSettingsOf(state_.settings()), world.texts(), *poster_,
                                            std::move(sources), std::move(click));
     screen_->setScreen(this);
 }

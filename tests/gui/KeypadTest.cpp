@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/Settings.h"
+#include "app/gui/SkinSettings.h"
 #include "platform/Drawing.h"
 #include "skin/Keypad.h"
 #include "skin/SkinFile.h"
@@ -25,7 +26,7 @@ protected:
     Keypad& make(int mode)
     {
         settings.currentMode = modeFromInt(mode);
-        pad_ = std::make_unique<Keypad>(painter_, settings, poster, [this] { ++clicks; });
+        pad_ = std::make_unique<Keypad>(painter_, screenSettingsOf(settings), poster, [this] { ++clicks; });
         return *pad_;
     }
     // Base-pixel point, a little inside the key whose corner is given.
@@ -395,7 +396,7 @@ TEST_F(KeypadTest, DoubledScaleDoublesPositions)
     const DisplayScale two{1, 1};
     SkinPainter painter(big, two, test::solid(22, 40, qRgb(255, 255, 255)));
     settings.currentMode = Mode::Simple;
-    Keypad pad(painter, settings, poster);
+    Keypad pad(painter, screenSettingsOf(settings), poster);
     const KeyButton& seven = *pad.keyWithCode(12);
     EXPECT_EQ(seven.x, 86);
     EXPECT_EQ(seven.y, 236);

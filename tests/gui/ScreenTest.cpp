@@ -11,6 +11,7 @@
 
 #include "app/core/CoreWorld.h"
 #include "app/core/Settings.h"
+#include "app/gui/SkinSettings.h"
 #include "platform/Drawing.h"
 #include "resources/AssetIds.h"
 #include "resources/Resources.h"
@@ -71,7 +72,7 @@ protected:
         sources.openParens = [this] { return int(world->engines().currentEngine()->parenLevel()); };
         sources.memoryInUse = [this] { return memoryInUse; };
         sources.currentField = [this] { return world->engines().currentIndex(); };
-        screen = std::make_unique<MainScreen>(skin, scale, *assets, settings, world->texts(), poster, sources);
+        screen = std::make_unique<MainScreen>(skin, scale, *assets, screenSettingsOf(settings), world->texts(), poster, sources);
         screen->enterMode();
         screen->paintAll();
         image = screen->screenImage();
