@@ -23,6 +23,14 @@ StateFilePaths StateFilePaths::inFolder(const std::string& folder)
             joinPath(folder, CurrencyTable::kStateFileName)};
 }
 
+std::string StateFilePaths::lockFileIn(const std::string& folder) { return joinPath(folder, kLockFileName); }
+
+int StateFilePaths::removeStaleTemporaries() const
+{
+    return tb::removeStaleTemporaries(settings) + tb::removeStaleTemporaries(units)
+        + tb::removeStaleTemporaries(currency);
+}
+
 AppState::AppState(const std::string& dataFolder, WarningSink& warnings, RandomSource& random,
                    const Separators& separators)
     : AppState(StateFilePaths::inFolder(dataFolder), warnings, random, separators)

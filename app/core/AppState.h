@@ -39,11 +39,17 @@ namespace tb {
 // Full paths of the three state files; an empty path is neither read nor written.
 struct StateFilePaths {
     static constexpr const char* kSettingsFileName = "set.dat";
+    // The lock whose holder is the one program (window or driver) using the folder.
+    static constexpr const char* kLockFileName = "tallybrook.lock";
 
     std::string settings, units, currency;
 
     // The files in `folder`; an empty folder gives empty paths.
     static StateFilePaths inFolder(const std::string& folder);
+    static std::string lockFileIn(const std::string& folder);
+    // Removes the temporaries that writes killed half-way left beside the three
+    // files (and beside their link targets); only the lock holder may.
+    int removeStaleTemporaries() const;
 };
 
 class AppState {

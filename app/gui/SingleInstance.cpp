@@ -1,18 +1,23 @@
 #include "app/gui/SingleInstance.h"
 
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 
 namespace tb {
 
 namespace {
 constexpr char kActivate[] = "activate\n";
+constexpr char kRaised[] = "raised\n";
 }
 
 SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(parent), key_(key) {}
@@ -35,28 +40,34 @@ bool isPrivateFolder(const QString& path)
         && (st.st_mode & 077) == 0;
 }
 
-QString privateSocketFolder()
+QString ownTemporaryFolder()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && isPrivateFolder(runtime))
-        return runtime;
     const QString own = QDir::tempPath() + QStringLiteral("/tallybrook-%1").arg(::getuid());
     ::mkdir(QFile::encodeName(own).constData(), 0700);
     return isPrivateFolder(own) ? own : QString();
 }
 
+bool fitsASocket(const QString& path) { return QFile::encodeName(path).size() < qsizetype(sizeof(sockaddr_un::sun_path)); }
+
 } // namespace
 
 QString SingleInstance::keyFor(const QString& dataFolder)
 {
-    const QByteArray folder = QCryptographicHash::hash(dataFolder.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    const QString name = QStringLiteral("tallybrook-%1-%2").arg(::getuid()).arg(QString::fromLatin1(folder));
-    const QString dir = privateSocketFolder();
+    const QString canonical = QFileInfo(dataFolder).canonicalFilePath();
+    const QString folder = canonical.isEmpty() ? QDir::cleanPath(QDir(dataFolder).absolutePath()) : canonical;
+    const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    const QString name = QStringLiteral("tallybrook-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivateFolder(runtime) && fitsASocket(runtime + QLatin1Char('/') + name))
+        return runtime + QLatin1Char('/') + name;
+    const QString own = ownTemporaryFolder();
     // Without a private folder there is no safe place: an empty key runs alone.
-    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + name;
+    if (own.isEmpty() || !fitsASocket(own + QLatin1Char('/') + name))
+        return {};
+    return own + QLatin1Char('/') + name;
 }
 
-bool SingleInstance::activateRunning(int timeoutMs)
+bool SingleInstance::knock(int timeoutMs)
 {
     if (key_.isEmpty())
         return false;
@@ -65,12 +76,20 @@ bool SingleInstance::activateRunning(int timeoutMs)
     if (!socket.waitForConnected(timeoutMs))
         return false;
     socket.write(kActivate);
-    socket.waitForBytesWritten(timeoutMs);
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    // Connecting succeeds even when the instance is stopped; only its answer counts.
+    QElapsedTimer t;
+    t.start();
+    while (!socket.canReadLine() && t.elapsed() < timeoutMs)
+        if (!socket.waitForReadyRead(std::max(1, int(timeoutMs - t.elapsed()))))
+            break;
+    const bool answered = socket.canReadLine() && socket.readLine(64) == kRaised;
     socket.disconnectFromServer();
-    return true;
+    return answered;
 }
 
-bool SingleInstance::startServer()
+bool SingleInstance::serve()
 {
     if (key_.isEmpty())
         return false;
@@ -79,25 +98,8 @@ bool SingleInstance::startServer()
         server_->setSocketOptions(QLocalServer::UserAccessOption);
         connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
     }
-    return server_->listen(key_);
-}
-
-bool SingleInstance::claim()
-{
-    if (activateRunning())
-        return false;
-    if (startServer())
-        return true;
-    // Another start may have begun listening since we knocked: its socket is live
-    // and must not be taken from it.
-    if (activateRunning())
-        return false;
-    if (key_.isEmpty())
-        return true;
-    // Nobody answers, so the socket was left by a program that died.
     QLocalServer::removeServer(key_);
-    server_->listen(key_);
-    return true;
+    return server_->listen(key_);
 }
 
 void SingleInstance::setOnActivate(std::function<void()> onActivate)
@@ -115,15 +117,39 @@ void SingleInstance::onConnection()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             // Only the one request exists; anything else a client sends is dropped.
+            if (!socket->canReadLine())
+                return;
             const QByteArray line = socket->readLine(64);
             if (line != kActivate)
                 return;
+            socket->write(kRaised);
+            socket->flush();
             if (onActivate_)
                 onActivate_();
             else
                 knocked_ = true; // the window is not made yet
         });
     }
+}
+
+StartKind startOnFolder(FileLock& lock, SingleInstance& socket, int waitMs)
+{
+    if (lock.state() == FileLock::State::Unavailable)
+        return StartKind::Unlocked;
+    QElapsedTimer t;
+    t.start();
+    while (!lock.held()) {
+        if (socket.knock(std::max(50, std::min(500, int(waitMs - t.elapsed())))))
+            return StartKind::Raised;
+        // The other may have been closing: its lock goes with it.
+        if (lock.retry() == FileLock::State::Held)
+            break;
+        if (t.elapsed() >= waitMs)
+            return StartKind::NotAnswering;
+        QThread::msleep(50);
+    }
+    socket.serve();
+    return StartKind::Instance;
 }
 
 } // namespace tb

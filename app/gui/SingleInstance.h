@@ -1,9 +1,12 @@
 #pragma once
-// One running program per user: the first start listens on a per-user local
-// socket; a later start finds it there, asks it to come to the front and ends.
+// One running program per data folder. The folder's advisory lock decides who is
+// the instance; the instance also listens on a per-user local socket, which only
+// carries "raise the window": a later start knocks there and ends.
 #include <functional>
 #include <QObject>
 #include <QString>
+
+#include "engine/FileIo.h"
 
 class QLocalServer;
 
@@ -18,28 +21,41 @@ public:
     explicit SingleInstance(const QString& key, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The socket path in a folder only this user can enter ($XDG_RUNTIME_DIR, or
-    // a private folder of the user's in the temporary folder); empty when
-    // neither is safe.
+    // The socket path for the folder's canonical path (the same folder through a
+    // link is the same instance), in a folder only this user can enter
+    // ($XDG_RUNTIME_DIR, or a private folder of the user's in the temporary
+    // folder, when the first would make the path too long for a socket); empty
+    // when neither is safe.
     static QString keyFor(const QString& dataFolder);
 
-    // True when another instance answered and was asked to come forward.
-    bool activateRunning(int timeoutMs = 500);
-    // Made at once at start-up, before the slow part: false when another instance
-    // runs (it was asked to come forward); true when this one is now the running
-    // one (or cannot listen at all, and runs alone).
-    bool claim();
+    // True when a running instance answered that it comes to the front. Blocks
+    // for at most `timeoutMs`; an instance that is stopped does not answer.
+    bool knock(int timeoutMs = 500);
+    // Listens for knocks; only the holder of the folder's lock calls it, so a
+    // socket left at the path is stale and is replaced.
+    bool serve();
     // The handler of a later start's knock; a knock that came before it runs it now.
     void setOnActivate(std::function<void()> onActivate);
 
 private:
     void onConnection();
-    bool startServer();
 
     QString key_;
     QLocalServer* server_ = nullptr;
     std::function<void()> onActivate_;
     bool knocked_ = false;
 };
+
+// How a start on a data folder goes on.
+enum class StartKind {
+    Instance,     // this start holds the folder's lock: it runs and saves
+    Unlocked,     // no lock can be made there: it runs without saving
+    Raised,       // another instance holds the folder and came to the front
+    NotAnswering, // another holds it but did not answer within the wait
+};
+
+// The lock held: serve the socket. Held by another: knock until it answers or
+// the lock comes free (the other was closing), for at most `waitMs`.
+StartKind startOnFolder(FileLock& lock, SingleInstance& socket, int waitMs = 2000);
 
 } // namespace tb

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/core/KeyTokens.h"
 #include "app/keys/KeysOptions.h"
 #include "engine/CalcTape.h"
+#include "engine/FileIo.h"
 #include "engine/KeyCode.h"
 #include "engine/RandomSource.h"
 #include "engine/WarningSink.h"
@@ -272,13 +274,8 @@ int run(int argc, char** argv)
         std::cout << keys::usageText();
         return 0;
     }
-    if (options.readStdin) {
-        std::string word;
-        while (std::cin >> word)
-            options.tokens.push_back(word);
-    }
-
-    // Every token is checked before the first key is processed.
+    // Every token of the arguments is checked before the first key is processed;
+    // those of standard input are checked as they stream.
     std::vector<KeyToken> tokens;
     if (const std::optional<std::string> refused = parseKeyTokens(options.tokens, tokens)) {
         std::cerr << kProgram << ": " << *refused << '\n';
@@ -292,24 +289,39 @@ int run(int argc, char** argv)
             return 0;
         }
 
+        // Held until the state is saved: a window or another driver on the same
+        // folder would overwrite what this run stores.
+        std::unique_ptr<FileLock> lock;
+        bool saving = true;
         if (!options.dataDir.empty()) {
             // The program makes its data folder on first use; so does the driver.
             std::error_code ec;
             std::filesystem::create_directories(options.dataDir, ec);
-            if (ec)
-                std::cerr << "tallybrook-keys: cannot create the data folder '" << options.dataDir
+            lock = std::make_unique<FileLock>(StateFilePaths::lockFileIn(options.dataDir));
+            switch (lock->state()) {
+            case FileLock::State::Busy:
+                std::cerr << kProgram << ": the data folder '" << options.dataDir
+                          << "' is in use by a Tallybrook window or another tallybrook-keys\n";
+                return 1;
+            case FileLock::State::Unavailable:
+                std::cerr << kProgram << ": cannot lock or write the data folder '" << options.dataDir
                           << "'; nothing will be saved\n";
+                saving = false;
+                break;
+            case FileLock::State::Held: StateFilePaths::inFolder(options.dataDir).removeStaleTemporaries(); break;
+            }
         }
         StderrSink sink;
         DefaultRandomSource random;
         AppState state(options.dataDir, sink, random);
+        state.setSavingAllowed(saving);
         state.load();
         applyOptions(options, state, options.dataDir.empty() ? RegionalInfo{} : readSystemRegionalInfo());
         state.enterMode(state.settings().currentMode);
         applyChoices(options, state);
 
         StateTokenTarget target(state);
-        for (const KeyToken& token : tokens) {
+        auto play = [&](const KeyToken& token) {
             // A failed file command ends the run with status 1, after the rest.
             if (const std::optional<std::string> failure = runKeyToken(token, target)) {
                 std::cerr << kProgram << ": " << *failure << '\n';
@@ -317,6 +329,21 @@ int run(int argc, char** argv)
             }
             if (options.trace)
                 std::cout << token.original << '\t' << utf8(mainText(state.world())) << '\n';
+        };
+        for (const KeyToken& token : tokens)
+            play(token);
+        // Standard input is taken a token at a time, so that memory stays flat
+        // however long it is; a bad token ends the run there, and nothing is saved.
+        if (options.readStdin) {
+            std::string word;
+            while (std::cin >> word) {
+                const std::optional<KeyToken> token = parseKeyToken(word);
+                if (!token) {
+                    std::cerr << kProgram << ": " << unknownTokenMessage(word) << '\n';
+                    return 2;
+                }
+                play(*token);
+            }
         }
 
         if (options.printAll)
@@ -338,4 +365,8 @@ int run(int argc, char** argv)
 
 } // namespace
 
-int main(int argc, char** argv) { return run(argc, argv); }
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    return run(argc, argv);
+}

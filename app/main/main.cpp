@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 
 #include "app/gui/MainWindow.h"
@@ -37,6 +38,17 @@
 namespace {
 
 constexpr int kRegistryIgnoredTextId = 42301;
+constexpr int kUnlockedFolderTextId = 42302;
+constexpr int kNotAnsweringTextId = 42303;
+constexpr int kFolderInUseTextId = 42304;
+
+// A text of the table with "%s" replaced by `arg`.
+QString textWith(int id, const QString& arg)
+{
+    QString text = QString::fromStdU16String(std::u16string(tb::res::text(id)));
+    text.replace(QStringLiteral("%s"), arg);
+    return text;
+}
 
 struct Options {
     std::string screenshot;
@@ -160,22 +172,53 @@ int main(int argc, char** argv)
         if (folder.isEmpty())
             std::fprintf(stderr, "tallybrook: cannot create the data folder; nothing will be saved\n");
     }
+    // Whoever holds the folder's lock is the one program on it; taken before the
+    // state and the window are made, so that two starts close together cannot both
+    // get a window, and held until the state is saved.
+    std::unique_ptr<tb::FileLock> lock;
+    std::unique_ptr<tb::SingleInstance> instance;
+    bool saving = true;
+    if (!folder.isEmpty()) {
+        lock = std::make_unique<tb::FileLock>(tb::StateFilePaths::lockFileIn(folder.toStdString()));
+        tb::StartKind start = tb::StartKind::Instance;
+        if (headless) {
+            // A screenshot does not raise anything: it refuses a folder in use.
+            if (lock->state() == tb::FileLock::State::Busy) {
+                std::fprintf(stderr, "tallybrook: %s\n", textWith(kFolderInUseTextId, folder).toUtf8().constData());
+                return 1;
+            }
+            start = lock->held() ? tb::StartKind::Instance : tb::StartKind::Unlocked;
+        } else {
+            instance = std::make_unique<tb::SingleInstance>(tb::SingleInstance::keyFor(folder));
+            start = tb::startOnFolder(*lock, *instance);
+        }
+        switch (start) {
+        case tb::StartKind::Raised: return 0;
+        case tb::StartKind::NotAnswering: {
+            const QString text = textWith(kNotAnsweringTextId, folder);
+            std::fprintf(stderr, "tallybrook: %s\n", text.toUtf8().constData());
+            // Without a display (offscreen) there is nobody to close a box.
+            if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+                QMessageBox::warning(nullptr, QString::fromStdU16String(std::u16string(tb::res::text(40041))), text);
+            return 1;
+        }
+        case tb::StartKind::Unlocked: saving = false; break;
+        case tb::StartKind::Instance:
+            tb::StateFilePaths::inFolder(folder.toStdString()).removeStaleTemporaries();
+            break;
+        }
+    }
     // The built-in skin and those installed in the data folder's registry.
     tb::SkinLibrary skins(tb::SkinLibraryOptions{folder, {}});
-    std::unique_ptr<tb::SingleInstance> instance;
-    if (!headless) {
-        instance = std::make_unique<tb::SingleInstance>(tb::SingleInstance::keyFor(folder));
-        // Claimed before the state and the window are made, so that two starts close
-        // together cannot both get a window.
-        if (!instance->claim())
-            return 0;
-    }
 
     tb::WindowWarningSink warnings;
+    if (!saving)
+        warnings.post(textWith(kUnlockedFolderTextId, folder).toStdU16String(), tb::MessageKind::Error);
     if (skins.registryStatus() != tb::ReadStatus::Ok && skins.registryStatus() != tb::ReadStatus::Missing)
         warnings.post(tb::res::text(kRegistryIgnoredTextId), tb::MessageKind::Information);
     tb::DefaultRandomSource random;
     tb::AppState state(folder.toStdString(), warnings, random);
+    state.setSavingAllowed(saving);
     state.load();
     state.world().setSeparators(tb::computeSeparators(state.settings(), tb::readSystemRegionalInfo()));
     if (!o.mode.empty())
@@ -222,7 +265,8 @@ int main(int argc, char** argv)
     }
 
     tb::MainWindow* shown = window.get();
-    instance->setOnActivate([shown] { shown->activate(); });
+    if (instance)
+        instance->setOnActivate([shown] { shown->activate(); });
     // Asked to end (log-out, kill, Ctrl+C in a terminal): close as the Exit command does.
     tb::watchTerminationSignals([shown] { shown->close(); });
     tb::installStartupProbe(*window);

@@ -3,6 +3,9 @@
 // state files and what a restart brings back.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -583,22 +586,29 @@ TEST_F(MainWindowTest, RestartRestoresWhatWasThere)
     EXPECT_EQ(again.field(), QStringLiteral("80"));
 }
 
-// Claimed at the very start, so a second start that comes while the first is still
-// making its window finds it; that knock waits for the window.
-TEST(SingleInstanceTest, OneClaimPerKeyAndAnEarlyKnockWaitsForTheWindow)
+// The instance serves at the very start, so a second start that comes while the
+// first is still making its window is answered; that knock waits for the window.
+// (The knocks come from other threads, as from other processes: the instance
+// answers from its event loop.)
+TEST(SingleInstanceTest, AKnockIsAnsweredAndAnEarlyKnockWaitsForTheWindow)
 {
     app();
-    const QString key = QStringLiteral("tallybrook-test-%1").arg(QCoreApplication::applicationPid());
+    const QString key = QStringLiteral("%1/tallybrook-test-%2").arg(QDir::tempPath()).arg(QCoreApplication::applicationPid());
+    auto knockFromAnotherThread = [&key] {
+        auto answer = std::async(std::launch::async, [&key] { return SingleInstance(key).knock(2000); });
+        while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+        return answer.get();
+    };
+    EXPECT_FALSE(knockFromAnotherThread()) << "nobody serves yet";
     SingleInstance first(key);
-    ASSERT_TRUE(first.claim());
-    SingleInstance second(key);
-    EXPECT_FALSE(second.claim()) << "the first start is running";
+    ASSERT_TRUE(first.serve());
+    EXPECT_TRUE(knockFromAnotherThread()) << "the first start is running";
     pump(50);
     int activations = 0;
     first.setOnActivate([&] { ++activations; });
     EXPECT_EQ(activations, 1) << "the knock that came before the window";
-    SingleInstance third(key);
-    EXPECT_FALSE(third.claim());
+    EXPECT_TRUE(knockFromAnotherThread());
     pump(50);
     EXPECT_EQ(activations, 2);
 }
