@@ -26,55 +26,7 @@ std::u16string fillTemplate(std::u16string_view pattern, std::u16string_view val
     return out;
 }
 
-// A finished number: scale applied and no exponent entry left open, so that
-// +/- and later arithmetic act on the value itself.
-void finish(DisplayNumber& n)
-{
-    n.normalise();
-    n.exponentEntry = false;
-}
-
 } // namespace
-
-// ---- stacks and history -------------------------------------------------
-
-void OperandStack::push(const DisplayNumber& value)
-{
-    items_.push_back(value);
-    items_.back().normalise();
-}
-
-DisplayNumber OperandStack::pop()
-{
-    DisplayNumber v = items_.back();
-    items_.pop_back();
-    return v;
-}
-
-PendingOperator OperatorStack::pop()
-{
-    PendingOperator p = items_.back();
-    items_.pop_back();
-    return p;
-}
-
-EngineSnapshot& UndoHistory::newest() { return slots_[(head_ + count_ - 1) % kCapacity]; }
-
-EngineSnapshot& UndoHistory::pushSlot()
-{
-    if (count_ == kCapacity) {
-        head_ = (head_ + 1) % kCapacity;
-        --count_;
-    }
-    ++count_;
-    return newest();
-}
-
-void UndoHistory::popNewest()
-{
-    if (count_ > 0)
-        --count_;
-}
 
 // ---- construction -------------------------------------------------------
 
@@ -131,7 +83,7 @@ bool CalcEngine::applyFunction(KeyCode key)
         enterErrorState();
         return false;
     }
-    finish(x_);
+    x_.finish();
     showX();
     return true;
 }
@@ -144,7 +96,7 @@ bool CalcEngine::applyOperator(const DisplayNumber& left, const DisplayNumber& r
         return false;
     }
     x_.assign(result);
-    finish(x_);
+    x_.finish();
     showX();
     return true;
 }
@@ -299,7 +251,7 @@ void CalcEngine::evaluatePending(int level)
             return;
         }
         x_.assign(result);
-        finish(x_);
+        x_.finish();
         evaluated = true;
     }
     if (evaluated)
@@ -324,6 +276,7 @@ void CalcEngine::clearX()
 {
     takeSnapshot();
     x_.clear();
+    xChanged();
     showX();
     tape_.addOperation(Key::Clear);
     tape_.addNumber(x_);
@@ -345,7 +298,7 @@ void CalcEngine::handleClear()
 
 void CalcEngine::handleBinaryOperator(KeyCode key)
 {
-    finish(x_);
+    x_.finish();
     showX();
     takeSnapshot();
     if (state_ != OperatorPressed) {
@@ -368,7 +321,7 @@ void CalcEngine::handleBinaryOperator(KeyCode key)
 
 void CalcEngine::handleUnaryFunction(KeyCode key)
 {
-    finish(x_);
+    x_.finish();
     showX();
     takeSnapshot();
     if (!afterCloseParen_)
@@ -383,7 +336,7 @@ void CalcEngine::handleUnaryFunction(KeyCode key)
 
 void CalcEngine::handlePercent()
 {
-    finish(x_);
+    x_.finish();
     takeSnapshot();
     if (!operators_.empty() && !operands_.empty()) {
         const DisplayNumber a = operands_.pop();
@@ -411,7 +364,7 @@ void CalcEngine::handlePercent()
         hundred.setDouble(100);
         x_.divide(hundred);
     }
-    finish(x_);
+    x_.finish();
     state_ = ResultShown;
     y_ = x_;
     pendingOperator_ = 0;
@@ -422,7 +375,7 @@ void CalcEngine::handlePercent()
 
 void CalcEngine::handleEquals()
 {
-    finish(x_);
+    x_.finish();
     takeSnapshot();
     if (pendingOperator_ != 0 && !afterCloseParen_) {
         tape_.addOperation(pendingOperator_);
@@ -457,7 +410,7 @@ void CalcEngine::handleCloseParen()
 {
     if (ctx_.state.openParenCount <= 0 || parenLevel_ < 5)
         return;
-    finish(x_);
+    x_.finish();
     takeSnapshot();
     if (!afterCloseParen_)
         tape_.addNumber(x_);
@@ -494,142 +447,169 @@ void CalcEngine::handleKey(KeyCode key)
         }
     }
 
-    if (key >= Key::Digit0 && key <= ctx_.settings.highestDigitKey) {
-        startNumber();
-        x_.appendDigit(key - Key::Digit0);
-        showEntry();
-        entering_ = true;
-        return;
+    switch (handleSharedKey(key)) {
+    case SharedKey::Checked: runChecks(); return;
+    case SharedKey::Unchecked: return;
+    case SharedKey::NotShared: break;
     }
-
-    if (isBinaryOperatorKey(key)) {
+    if (isBinaryOperatorKey(key))
         handleBinaryOperator(key);
-    } else if (isUnaryFunctionKey(key)) {
+    else if (isUnaryFunctionKey(key))
         handleUnaryFunction(key);
-    } else {
-        switch (key) {
-        case Key::Clear:
-            handleClear();
-            break;
-        case Key::ClearEntry:
-        case Key::ClearX:
-            clearX();
-            state_ = ResultShown;
-            entering_ = false;
-            afterCloseParen_ = false;
-            tape_.addOperation(key);
-            break;
-        case Key::Backspace:
-            if (!entering_)
-                return;
-            x_.deleteLastDigit();
-            showEntry();
-            break;
-        case Key::MemoryRecall: memoryRecall(); break;
-        case Key::MemoryClear: memoryClear(); break;
-        case Key::MemoryAdd: memoryAdd(); break;
-        case Key::MemoryStore: memoryStore(); break;
-        case Key::ChangeSign:
-            x_.changeSign();
-            if (entering_ && state_ == Typing)
-                showEntry();
-            else
-                showX();
-            break;
-        case Key::Percent:
-            handlePercent();
-            break;
-        case Key::Equals:
-            handleEquals();
-            break;
-        case Key::DecimalPoint:
-            if (ctx_.settings.isIntegerBase())
-                return;
-            startNumber();
-            x_.startFraction();
-            showEntry();
-            entering_ = true;
-            break;
-        case Key::OpenParen:
-            // Refused after a typed number or a group; a fresh engine is in
-            // the typing state without a number and takes it.
-            if ((state_ == Typing && (entering_ || afterCloseParen_)) || parenLevel_ >= kMaxParenLevel)
-                return;
-            if (state_ == OperatorPressed)
-                pushPending();
-            state_ = ResultShown;
-            parenLevel_ = static_cast<std::int8_t>(parenLevel_ + 5);
-            ++ctx_.state.openParenCount;
-            tape_.addOperation(Key::OpenParen);
-            break;
-        case Key::CloseParen:
-            handleCloseParen();
-            break;
-        case Key::Exponent:
-            startNumber();
-            x_.startExponent();
-            showEntry();
-            entering_ = true;
-            break;
-        case Key::AngleDeg:
-        case Key::AngleRad:
-        case Key::AngleGrad:
-            ctx_.state.angleUnit = key - Key::AngleDeg;
-            break;
-        case Key::ToDeg:
-        case Key::ToRad:
-        case Key::ToGrad:
-            ctx_.state.targetAngleUnit = key - Key::ToDeg;
-            if (ctx_.state.targetAngleUnit != ctx_.state.angleUnit) {
-                takeSnapshot();
-                convertAngleUnit();
-            }
-            break;
-        case Key::WordDouble:
-        case Key::WordSingle:
-        case Key::WordByte:
-            ctx_.settings.wordSize = key - Key::WordDouble;
-            onWordSizeChanged();
-            break;
-        case Key::TaxPlus:
-        case Key::TaxMinus:
-            finish(x_);
-            takeSnapshot();
-            tape_.addNumber(x_);
-            tape_.addOperation(key);
-            applyTax(key);
-            showX();
-            state_ = ResultShown;
-            tape_.addNumber(x_);
-            entering_ = false;
-            break;
-        case Key::SetTaxRate: {
-            const bool taken = setTaxRateFromX();
-            // The typed rate is finished, taken or refused: the next digit
-            // starts the amount instead of extending the rate.
-            if (state_ == Typing) {
-                state_ = ResultShown;
-                entering_ = false;
-            }
-            if (!taken)
-                return;
-            break;
-        }
-        case Key::Random:
-            x_.setDouble(static_cast<double>(ctx_.random.next32() % 1000000000u) * 1e-9);
-            showX();
-            state_ = ResultShown;
-            entering_ = false;
-            break;
-        default:
-            // Keys of other engines, selectors and statistics keys.
-            return;
-        }
-    }
+    else if (!handleAlgebraicKey(key))
+        return;
     runChecks();
 }
 
-// ---- slots ----------------------------------------------------------------
+CalcEngine::SharedKey CalcEngine::handleSharedKey(KeyCode key)
+{
+    if (key >= Key::Digit0 && key <= ctx_.settings.highestDigitKey) {
+        startNumber();
+        x_.appendDigit(key - Key::Digit0);
+        xChanged();
+        showEntry();
+        entering_ = true;
+        return SharedKey::Unchecked;
+    }
+    switch (key) {
+    case Key::DecimalPoint:
+    case Key::Exponent:
+    case Key::Backspace:
+        return editEntry(key);
+    case Key::ChangeSign:
+        x_.changeSign();
+        xChanged();
+        if (entering_ && state_ == Typing)
+            showEntry();
+        else
+            showX();
+        break;
+    case Key::ClearEntry:
+    case Key::ClearX:
+        clearX();
+        state_ = ResultShown;
+        entering_ = false;
+        afterCloseParen_ = false;
+        tape_.addOperation(key);
+        break;
+    case Key::MemoryRecall: memoryRecall(); break;
+    case Key::MemoryClear: memoryClear(); break;
+    case Key::MemoryAdd: memoryAdd(); break;
+    case Key::MemoryStore: memoryStore(); break;
+    case Key::AngleDeg:
+    case Key::AngleRad:
+    case Key::AngleGrad:
+        ctx_.state.angleUnit = key - Key::AngleDeg;
+        break;
+    case Key::ToDeg:
+    case Key::ToRad:
+    case Key::ToGrad:
+        ctx_.state.targetAngleUnit = key - Key::ToDeg;
+        if (ctx_.state.targetAngleUnit != ctx_.state.angleUnit) {
+            takeSnapshot();
+            convertAngleUnit();
+        }
+        break;
+    case Key::WordDouble:
+    case Key::WordSingle:
+    case Key::WordByte:
+        ctx_.settings.wordSize = key - Key::WordDouble;
+        onWordSizeChanged();
+        break;
+    case Key::TaxPlus:
+    case Key::TaxMinus:
+        handleTax(key);
+        break;
+    default:
+        return SharedKey::NotShared;
+    }
+    return SharedKey::Checked;
+}
+
+CalcEngine::SharedKey CalcEngine::editEntry(KeyCode key)
+{
+    if (key == Key::DecimalPoint) {
+        if (ctx_.settings.isIntegerBase())
+            return SharedKey::Unchecked;
+        startNumber();
+        x_.startFraction();
+    } else if (key == Key::Exponent) {
+        startNumber();
+        x_.startExponent();
+    } else {
+        if (!entering_)
+            return SharedKey::Unchecked;
+        x_.deleteLastDigit();
+    }
+    xChanged();
+    showEntry();
+    entering_ = true;
+    return SharedKey::Checked;
+}
+
+bool CalcEngine::handleAlgebraicKey(KeyCode key)
+{
+    switch (key) {
+    case Key::Clear: handleClear(); return true;
+    case Key::Percent: handlePercent(); return true;
+    case Key::Equals: handleEquals(); return true;
+    case Key::OpenParen: return handleOpenParen();
+    case Key::CloseParen: handleCloseParen(); return true;
+    case Key::SetTaxRate: return handleSetTaxRate();
+    case Key::Random:
+        x_.setDouble(static_cast<double>(ctx_.random.next32() % 1000000000u) * 1e-9);
+        showX();
+        state_ = ResultShown;
+        entering_ = false;
+        return true;
+    default:
+        // Keys of other engines, selectors and statistics keys.
+        return false;
+    }
+}
+
+bool CalcEngine::handleOpenParen()
+{
+    // Refused after a typed number or a group; a fresh engine is in the
+    // typing state without a number and takes it.
+    if ((state_ == Typing && (entering_ || afterCloseParen_)) || parenLevel_ >= kMaxParenLevel)
+        return false;
+    if (state_ == OperatorPressed)
+        pushPending();
+    state_ = ResultShown;
+    parenLevel_ = static_cast<std::int8_t>(parenLevel_ + 5);
+    ++ctx_.state.openParenCount;
+    tape_.addOperation(Key::OpenParen);
+    return true;
+}
+
+bool CalcEngine::handleSetTaxRate()
+{
+    const bool taken = setTaxRateFromX();
+    // The typed rate is finished, taken or refused: the next digit starts
+    // the amount instead of extending the rate.
+    if (state_ == Typing) {
+        state_ = ResultShown;
+        entering_ = false;
+    }
+    return taken;
+}
+
+void CalcEngine::handleTax(KeyCode key)
+{
+    x_.finish();
+    takeSnapshot();
+    tape_.addNumber(x_);
+    tape_.addOperation(key);
+    applyTax(key);
+    showX();
+    xChanged();
+    state_ = resultState();
+    tape_.addNumber(x_);
+    entering_ = false;
+}
+
+// ---- calls from the engine set and the window --------------------------
 
 void CalcEngine::onBaseChanged()
 {
@@ -677,9 +657,9 @@ void CalcEngine::convertAngleUnit()
     EngineState& es = ctx_.state;
     DisplayNumber factor(ctx_.settings);
     factor.setDouble(EngineState::angleFactorFor(es.angleUnit, es.targetAngleUnit));
-    finish(x_);
+    x_.finish();
     x_.multiply(factor);
-    finish(x_);
+    x_.finish();
     es.angleUnit = es.targetAngleUnit;
     showX();
     state_ = ResultShown;
@@ -713,7 +693,7 @@ void CalcEngine::setValue(const DisplayNumber& value)
     // The whole value, not only its mantissa field: a finished decimal number
     // keeps its digits in the magnitude.
     x_.assign(value);
-    finish(x_);
+    x_.finish();
     acceptValue();
 }
 
@@ -749,7 +729,7 @@ void CalcEngine::memoryRecall() { setValueDouble(ctx_.memory.recall()); }
 
 void CalcEngine::memoryAdd()
 {
-    finish(x_);
+    x_.finish();
     ctx_.memory.addTo(x_);
     if (state_ == Typing) {
         state_ = ResultShown;
@@ -759,7 +739,7 @@ void CalcEngine::memoryAdd()
 
 void CalcEngine::memoryStore()
 {
-    finish(x_);
+    x_.finish();
     ctx_.memory.store(x_);
     if (state_ == Typing) {
         state_ = ResultShown;

@@ -2,20 +2,20 @@
 // The engine of one numeric field: turns key codes into a value and the text of
 // its read-out, with Simple or Algebraic logic (priorities, parentheses),
 // percent, repeated equals, tax keys, value checks, a tape and undo.
-// RpnEngine derives from it and keeps the same virtual slots in the same order.
-#include <array>
+// RpnEngine derives from it and overrides what RPN logic does differently.
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/CalcTape.h"
 #include "engine/DisplayNumber.h"
+#include "engine/EngineStacks.h"
 #include "engine/EngineState.h"
 #include "engine/KeyCode.h"
 #include "engine/MemoryBank.h"
 #include "engine/NumberSettings.h"
 #include "engine/RandomSource.h"
+#include "engine/UndoHistory.h"
 #include "engine/WarningSink.h"
 
 namespace tb {
@@ -42,79 +42,6 @@ public:
     bool error = false;
 };
 
-// Pending left operands (normalised copies).
-class OperandStack {
-public:
-    void push(const DisplayNumber& value);
-    DisplayNumber pop(); // callers check empty() first
-    const DisplayNumber& top() const { return items_.back(); }
-    bool empty() const { return items_.empty(); }
-    std::size_t size() const { return items_.size(); }
-    void clear() { items_.clear(); }
-    std::vector<DisplayNumber>& items() { return items_; }
-    const std::vector<DisplayNumber>& items() const { return items_; }
-
-private:
-    std::vector<DisplayNumber> items_;
-};
-
-struct PendingOperator {
-    KeyCode code = 0;
-    std::int8_t level = 0;
-};
-
-class OperatorStack {
-public:
-    void push(KeyCode code, std::int8_t level) { items_.push_back({code, level}); }
-    PendingOperator pop(); // callers check empty() first
-    const PendingOperator& peek() const { return items_.back(); }
-    bool empty() const { return items_.empty(); }
-    std::size_t size() const { return items_.size(); }
-    void clear() { items_.clear(); }
-    const std::vector<PendingOperator>& items() const { return items_; }
-
-private:
-    std::vector<PendingOperator> items_;
-};
-
-struct EngineSnapshot {
-    DisplayNumber x;
-    DisplayNumber y;
-    KeyCode pendingOperator = 0;
-    std::int8_t state = 0;
-    OperandStack operands;
-    OperatorStack operators;
-    std::int8_t parenLevel = 0;
-    std::int8_t openParenCount = 0;
-};
-
-// The newest kCapacity snapshots; the oldest falls out when full. Slots are
-// reused, so recording does not allocate once the stacks have grown.
-class UndoHistory {
-public:
-    static constexpr std::size_t kCapacity = 50;
-
-    bool empty() const { return count_ == 0; }
-    std::size_t size() const { return count_; }
-    void clear() { count_ = 0; }
-    // The newest snapshot (callers check empty() first).
-    EngineSnapshot& newest();
-    // A slot for a new newest snapshot, dropping the oldest when full.
-    EngineSnapshot& pushSlot();
-    // Removes the newest; callers copy it out first.
-    void popNewest();
-    template <class F> void forEach(F&& f)
-    {
-        for (std::size_t i = 0; i < count_; ++i)
-            f(slots_[(head_ + i) % kCapacity]);
-    }
-
-private:
-    std::array<EngineSnapshot, kCapacity> slots_;
-    std::size_t head_ = 0;  // oldest
-    std::size_t count_ = 0;
-};
-
 class CalcEngine {
 public:
     enum State : std::int8_t { ResultShown = 0, OperatorPressed = 1, Typing = 2, AfterEquals = 3 };
@@ -125,29 +52,29 @@ public:
     CalcEngine(const CalcEngine&) = delete;
     CalcEngine& operator=(const CalcEngine&) = delete;
 
-    // The virtual slots, in their fixed order.
-    virtual void handleKey(KeyCode key);                 // 0
-    virtual void onBaseChanged();                        // 1
-    virtual void onWordSizeChanged();                    // 2
-    virtual void resetForMode();                         // 3
-    virtual void convertAngleUnit();                     // 4
-    virtual void setValue(const DisplayNumber& value);   // 5
-    virtual void setValueDouble(double value);           // 6
-    virtual void refreshDisplay();                       // 7
-    virtual void refreshAll();                           // 8
-    virtual void memoryClear();                          // 9
-    virtual void memoryRecall();                         // 10
-    virtual void memoryAdd();                            // 11
-    virtual void memoryStore();                          // 12
-    virtual double getValue() const;                     // 13
-    virtual void enableNegativeCheck();                  // 14
-    virtual void setMaximum(double maximum);             // 15
-    virtual void setFixedDecimals(int decimals);         // 16
-    virtual void setLabel(std::u16string_view label);    // 17
-    virtual void undo();                                 // 18
-    virtual bool canUndo() const;                        // 19
-    virtual void setChecksActive(bool active);           // 20
-    virtual ~CalcEngine();                               // 21
+    // What the window, the engine set and the modes call.
+    virtual void handleKey(KeyCode key);
+    virtual void onBaseChanged();
+    virtual void onWordSizeChanged();
+    virtual void resetForMode();
+    virtual void convertAngleUnit();
+    virtual void setValue(const DisplayNumber& value);
+    virtual void setValueDouble(double value);
+    virtual void refreshDisplay();
+    virtual void refreshAll();
+    virtual void memoryClear();
+    virtual void memoryRecall();
+    virtual void memoryAdd();
+    virtual void memoryStore();
+    virtual double getValue() const;
+    virtual void enableNegativeCheck();
+    virtual void setMaximum(double maximum);
+    virtual void setFixedDecimals(int decimals);
+    virtual void setLabel(std::u16string_view label);
+    virtual void undo();
+    virtual bool canUndo() const;
+    virtual void setChecksActive(bool active);
+    virtual ~CalcEngine();
 
     // Not owned; the engine set attaches the statistics object.
     void attachKeyHook(KeyHook* hook) { keyHook_ = hook; }
@@ -195,17 +122,33 @@ protected:
     double normalisedX() const;
     DisplayNumber makeNumber() const { return DisplayNumber(ctx_.settings); }
 
-    void takeSnapshot();
+    // The keys both logics give the same meaning: entry, memory, angle, word
+    // size, tax and clear-x keys. NotShared leaves the key to the engine;
+    // Checked asks it to run the value checks next, Unchecked not (typing).
+    enum class SharedKey : std::uint8_t { NotShared, Checked, Unchecked };
+    SharedKey handleSharedKey(KeyCode key);
+    SharedKey editEntry(KeyCode key); // point, exponent and backspace
+    void handleTax(KeyCode key);
+    // Where the logics differ within the shared keys.
+    virtual void takeSnapshot();  // the undo record before a change
+    virtual void startNumber();   // a digit, point or exponent key: a new number, or more of it
+    virtual void xChanged() {}    // x was changed in place (RPN mirrors it into X)
+    virtual std::int8_t resultState() const { return ResultShown; } // after a one-key result
+
     void runChecks();
-    void startNumber();
     void evaluatePending(int level);
     void pushPending();
+    // The keys of Simple and Algebraic logic alone; false when the key is
+    // refused or not theirs (the checks then do not run).
+    bool handleAlgebraicKey(KeyCode key);
+    bool handleOpenParen();
     void handlePercent();
     void handleEquals();
     void handleBinaryOperator(KeyCode key);
     void handleUnaryFunction(KeyCode key);
     void handleCloseParen();
     void handleClear();
+    bool handleSetTaxRate();
     // Clears x with an undo snapshot and records the cleared value on the tape.
     void clearX();
     void clearEverythingAfterError();
@@ -215,7 +158,6 @@ protected:
 
     EngineContext ctx_;
 
-    // Fields in their documented order.
     DisplayNumber x_;
     DisplayNumber y_;
     KeyCode pendingOperator_ = 0;

@@ -56,6 +56,13 @@ public:
     bool isZero() const;
     bool isInteger() const;
     void normalise();
+    // A finished number: normalised and no exponent entry left open, so that
+    // +/- and later arithmetic act on the value itself.
+    void finish()
+    {
+        normalise();
+        exponentEntry = false;
+    }
     void adaptToBase();
     void applyWordMask(std::uint64_t mask);
     void roundToDecimals(int n);

@@ -1,6 +1,5 @@
 #pragma once
 // The mode object of a converter or finance mode, as the engine set sees it.
-// The slots keep their order: setInput, getInput, recalculate, writeResultText.
 #include <cstdint>
 
 namespace tb {

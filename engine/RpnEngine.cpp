@@ -4,41 +4,6 @@
 
 namespace tb {
 
-namespace {
-
-// A finished number: scale applied and no exponent entry left open, so that
-// +/- and arithmetic act on the value itself.
-void finish(DisplayNumber& n)
-{
-    n.normalise();
-    n.exponentEntry = false;
-}
-
-bool sameRegisters(const RpnSnapshot& a, const RpnSnapshot& b)
-{
-    return a.x.toDouble() == b.x.toDouble() && a.y.toDouble() == b.y.toDouble()
-        && a.z.toDouble() == b.z.toDouble() && a.t.toDouble() == b.t.toDouble();
-}
-
-} // namespace
-
-bool RpnUndoHistory::record(const RpnSnapshot& snapshot)
-{
-    if (!items_.empty() && sameRegisters(items_.front(), snapshot))
-        return false;
-    if (items_.size() >= kCapacity)
-        items_.pop_back();
-    items_.push_front(snapshot);
-    return true;
-}
-
-RpnSnapshot RpnUndoHistory::takeNewest()
-{
-    RpnSnapshot s = items_.front();
-    items_.pop_front();
-    return s;
-}
-
 RpnEngine::RpnEngine(const EngineContext& context, std::u16string& text,
                      std::array<std::u16string, 3>& stackTexts)
     : CalcEngine(context, text),
@@ -84,7 +49,7 @@ void RpnEngine::rollDown()
 void RpnEngine::mirrorX()
 {
     X() = x_;
-    finish(X());
+    X().finish();
 }
 
 void RpnEngine::writeStackTexts()
@@ -94,7 +59,7 @@ void RpnEngine::writeStackTexts()
     }
 }
 
-void RpnEngine::snapshot()
+void RpnEngine::takeSnapshot()
 {
     RpnSnapshot s{X(), Y(), Z(), T()};
     s.x.normalise();
@@ -106,7 +71,7 @@ void RpnEngine::snapshot()
 
 // A digit, point or exponent key after a result: a new number, lifting the
 // stack first when the result came from an operation.
-void RpnEngine::startRpnNumber()
+void RpnEngine::startNumber()
 {
     if (state_ == Typing)
         return;
@@ -133,100 +98,31 @@ void RpnEngine::handleKey(KeyCode key)
     if (error_) {
         if (key != Key::Clear)
             return;
-        x_.clear();
-        mirrorX();
-        tape_.addOperation(Key::Clear);
-        tape_.addNumber(x_);
-        state_ = ResultShown;
-        engineState().openParenCount = 0;
-        error_ = false;
+        clearAfterError();
     }
-
-    if (key >= Key::Digit0 && key <= settings().highestDigitKey) {
-        startRpnNumber();
-        x_.appendDigit(key - Key::Digit0);
-        mirrorX();
-        showEntry();
-        entering_ = true;
+    if (handleSharedKey(key) != SharedKey::NotShared)
         return;
-    }
-
-    if (isBinaryOperatorKey(key) && key != Key::Permutations && key != Key::Combinations) {
+    if (isBinaryOperatorKey(key) && key != Key::Permutations && key != Key::Combinations)
         binaryOperator(key);
-        return;
-    }
-    if (isUnaryFunctionKey(key)) {
+    else if (isUnaryFunctionKey(key))
         unaryFunction(key);
-        return;
-    }
+    else
+        handleRpnKey(key);
+}
 
+void RpnEngine::handleRpnKey(KeyCode key)
+{
     switch (key) {
     case Key::Clear: clearAll(); break;
-    case Key::ClearEntry:
-    case Key::ClearX: clearEntry(key); break;
-    case Key::Backspace:
-        if (entering_) {
-            x_.deleteLastDigit();
-            mirrorX();
-            showEntry();
-        }
-        break;
-    case Key::MemoryRecall: memoryRecall(); break;
-    case Key::MemoryClear: memoryClear(); break;
-    case Key::MemoryAdd: memoryAdd(); break;
-    case Key::MemoryStore: memoryStore(); break;
-    case Key::ChangeSign:
-        x_.changeSign();
-        if (entering_)
-            showEntry();
-        else
-            showX();
-        mirrorX();
-        break;
     case Key::Percent: percent(); break;
-    case Key::DecimalPoint:
-        if (settings().isDecimal()) {
-            startRpnNumber();
-            x_.startFraction();
-            showEntry();
-            entering_ = true;
-        }
-        break;
-    case Key::Exponent:
-        startRpnNumber();
-        x_.startExponent();
-        showEntry();
-        mirrorX();
-        entering_ = true;
-        break;
-    case Key::AngleDeg:
-    case Key::AngleRad:
-    case Key::AngleGrad: engineState().angleUnit = key - Key::AngleDeg; break;
-    case Key::ToDeg:
-    case Key::ToRad:
-    case Key::ToGrad:
-        engineState().targetAngleUnit = key - Key::ToDeg;
-        if (engineState().targetAngleUnit != engineState().angleUnit) {
-            snapshot();
-            convertAngleUnit();
-        }
-        break;
-    case Key::WordDouble:
-    case Key::WordSingle:
-    case Key::WordByte:
-        settings().wordSize = key - Key::WordDouble;
-        onWordSizeChanged();
-        break;
     case Key::Enter: enter(); break;
     case Key::SwapXY: swapXY(); break;
     case Key::RollDown:
         rollDown();
         showStackMove(Key::RollDown);
         break;
-    case Key::TaxPlus:
-    case Key::TaxMinus: tax(key); break;
     case Key::SetTaxRate:
-        finish(x_);
+        x_.finish();
         setTaxRateFromX();
         // As after MS: the next number replaces X instead of extending the rate.
         finishTyping();
@@ -235,19 +131,20 @@ void RpnEngine::handleKey(KeyCode key)
     }
 }
 
-void RpnEngine::clearRpnX()
+void RpnEngine::clearAfterError()
 {
-    snapshot();
     x_.clear();
     mirrorX();
-    showX();
     tape_.addOperation(Key::Clear);
     tape_.addNumber(x_);
+    state_ = ResultShown;
+    engineState().openParenCount = 0;
+    error_ = false;
 }
 
 void RpnEngine::clearAll()
 {
-    clearRpnX();
+    clearX();
     for (DisplayNumber& r : stack_)
         r.clear();
     writeStackTexts();
@@ -256,19 +153,11 @@ void RpnEngine::clearAll()
     engineState().openParenCount = 0;
 }
 
-void RpnEngine::clearEntry(KeyCode key)
-{
-    clearRpnX();
-    state_ = ResultShown;
-    entering_ = false;
-    tape_.addOperation(key);
-}
-
 void RpnEngine::binaryOperator(KeyCode key)
 {
-    finish(x_);
+    x_.finish();
     showX();
-    snapshot();
+    takeSnapshot();
     tape_.addNumber(X());
     tape_.addOperation(key);
     entering_ = false;
@@ -286,8 +175,8 @@ void RpnEngine::binaryOperator(KeyCode key)
 
 void RpnEngine::unaryFunction(KeyCode key)
 {
-    finish(x_);
-    snapshot();
+    x_.finish();
+    takeSnapshot();
     tape_.addNumber(x_);
     tape_.addOperation(key);
     entering_ = false;
@@ -300,8 +189,8 @@ void RpnEngine::unaryFunction(KeyCode key)
 
 void RpnEngine::percent()
 {
-    finish(x_);
-    snapshot();
+    x_.finish();
+    takeSnapshot();
     DisplayNumber hundred = makeNumber();
     hundred.setDouble(100.0);
     DisplayNumber r = Y();
@@ -317,8 +206,8 @@ void RpnEngine::percent()
 
 void RpnEngine::enter()
 {
-    finish(x_);
-    snapshot();
+    x_.finish();
+    takeSnapshot();
     mirrorX();
     lift();
     writeStackTexts();
@@ -346,21 +235,7 @@ void RpnEngine::showStackMove(KeyCode key)
     tape_.addOperation(key);
 }
 
-void RpnEngine::tax(KeyCode key)
-{
-    finish(x_);
-    snapshot();
-    tape_.addNumber(x_);
-    tape_.addOperation(key);
-    applyTax(key);
-    showX();
-    mirrorX();
-    state_ = AfterOperation;
-    tape_.addNumber(x_);
-    entering_ = false;
-}
-
-// --- slots -------------------------------------------------------------------
+// --- calls from the engine set and the window ----------------------------
 
 void RpnEngine::onBaseChanged()
 {
@@ -402,7 +277,7 @@ void RpnEngine::onWordSizeChanged()
 void RpnEngine::convertAngleUnit()
 {
     EngineState& es = engineState();
-    finish(x_);
+    x_.finish();
     DisplayNumber factor = makeNumber();
     factor.setDouble(EngineState::angleFactorFor(es.angleUnit, es.targetAngleUnit));
     x_.multiply(factor);
@@ -417,7 +292,7 @@ void RpnEngine::putValue()
 {
     if (settings().isIntegerBase())
         x_.adaptToBase();
-    finish(x_);
+    x_.finish();
     entering_ = false;
     lift();
     state_ = AfterOperation;
@@ -429,7 +304,7 @@ void RpnEngine::putValue()
 void RpnEngine::setValue(const DisplayNumber& value)
 {
     if (checksActive_)
-        snapshot();
+        takeSnapshot();
     x_.clear();
     x_.assign(value);
     putValue();
@@ -438,7 +313,7 @@ void RpnEngine::setValue(const DisplayNumber& value)
 void RpnEngine::setValueDouble(double value)
 {
     if (checksActive_)
-        snapshot();
+        takeSnapshot();
     x_.clear();
     x_.setDouble(value);
     putValue();
@@ -470,7 +345,7 @@ void RpnEngine::memoryClear()
 
 void RpnEngine::memoryRecall()
 {
-    snapshot();
+    takeSnapshot();
     x_.clear();
     x_.setDouble(memory().recall());
     entering_ = false;
@@ -482,14 +357,14 @@ void RpnEngine::memoryRecall()
 
 void RpnEngine::memoryAdd()
 {
-    finish(x_);
+    x_.finish();
     memory().addTo(x_);
     finishTyping();
 }
 
 void RpnEngine::memoryStore()
 {
-    finish(x_);
+    x_.finish();
     memory().store(x_);
     finishTyping();
 }

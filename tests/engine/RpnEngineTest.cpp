@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CalcEngineTestWorld.h"
 #include "engine/RpnEngine.h"
@@ -9,7 +10,6 @@ using namespace tb;
 using namespace tb::test;
 
 namespace {
-
 
 struct Rpn {
     EngineWorld w{Logic::Rpn};
@@ -238,3 +238,47 @@ TEST(RpnEngine, AngleConversionConvertsX)
 }
 
 } // namespace
+
+// Entry, memory, angle, tax and clear-x keys mean the same under both logics:
+// the read-out and x agree key by key.
+TEST(RpnEngine, SharedKeysReadAsInAlgebraicLogic)
+{
+    struct Case {
+        const char* keys;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"1 2 3 Backspace Backspace 4", "14"},
+        {"1 . 5 0 ChangeSign", "-1.50"},
+        {". Backspace 5", "5"},
+        {"5 Exponent 3 ChangeSign", "5.e-3"},
+        {"5 Exponent 3 ChangeSign Backspace Backspace ChangeSign", "5.e-"},
+        {"5 Exponent 3 Backspace Backspace ChangeSign", "-5"},
+        {"1 2 ClearEntry 7", "7"},
+        {"4 ClearX", "0"},
+        {"1 8 0 ToRad", "3.14159265359"},
+        {"8 SetTaxRate 2 0 0 TaxPlus", "216"},
+        {"8 SetTaxRate 2 1 6 TaxMinus", "200"},
+        {"7 MemoryStore ClearEntry MemoryRecall", "7"},
+        {"2 MemoryStore 3 MemoryAdd MemoryRecall", "5"},
+    };
+    for (const Case& c : cases) {
+        EngineWorld algebraicWorld{Logic::Algebraic};
+        CalcEngine algebraic{algebraicWorld.context, algebraicWorld.texts.fieldText[0]};
+        Rpn r;
+        std::vector<std::string> algebraicTexts, rpnTexts;
+        forEachKey(c.keys, Logic::Algebraic, [&](KeyCode key) {
+            algebraic.handleKey(key);
+            algebraicTexts.push_back(utf8(algebraicWorld.texts.fieldText[0]));
+        });
+        forEachKey(c.keys, Logic::Rpn, [&](KeyCode key) {
+            r.e.handleKey(key);
+            rpnTexts.push_back(r.text());
+        });
+        EXPECT_EQ(rpnTexts, algebraicTexts) << c.keys;
+        EXPECT_EQ(r.text(), c.text) << c.keys;
+        EXPECT_EQ(r.e.x().toDouble(), algebraic.x().toDouble()) << c.keys;
+        // The stack's X follows x as it changes.
+        EXPECT_EQ(r.reg(0), algebraic.getValue()) << c.keys;
+    }
+}
