@@ -92,11 +92,15 @@ void CheckListBox::penDown(int x, int y)
     const int row = rowUnder(y);
     if (y < 0 || row >= count())
         return;
-    if (x < 0 || x >= scale().px(kCheckColumn)) {
+    const bool onCheck = x >= 0 && x < scale().px(kCheckColumn);
+    if (fixedOrder_) {
         select(row);
-        dragging_ = movable_;
-    } else {
         toggle(row);
+    } else if (onCheck) {
+        toggle(row);
+    } else {
+        select(row);
+        dragging_ = true;
     }
 }
 

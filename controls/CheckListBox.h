@@ -36,8 +36,9 @@ public:
     bool addItem(const QString& text, bool checked, int data);
     void clear();
     int capacity() const { return capacity_; }
-    // Off: a pen down highlights and no drag starts (a list whose order is fixed).
-    void setRowsMovable(bool on) { movable_ = on; }
+    // A list whose order is fixed (the unit list): no drag starts, and a tap
+    // anywhere on a row highlights it and flips its check box.
+    void setFixedOrder(bool on) { fixedOrder_ = on; }
 
     bool checked(int index) const { return items_[std::size_t(index)].checked; }
     int data(int index) const { return items_[std::size_t(index)].data; }
@@ -83,7 +84,7 @@ private:
     std::vector<CheckListItem> items_;
     int selected_ = 0;
     bool dragging_ = false;
-    bool movable_ = true;
+    bool fixedOrder_ = false;
     ImageSheet checkSheet_;
     UiFont font_;
 };

@@ -42,7 +42,7 @@ void UnitsEditPage::onInitPage()
     categories_->setMaxVisibleItems(14);
     addControl(categories_, editorcmd::UnitsCategory, {4, 30, kListWidth, 20});
     units_ = new CheckListBox(w, scale(), kListWidth, kListRows * CheckListBox::kRowHeight, CheckListBox::kUnlimited);
-    units_->setRowsMovable(false); // the units keep their table order
+    units_->setFixedOrder(true); // the units keep their table order; a tap toggles
     addControl(units_, editorcmd::UnitsList, {4, 54, kListWidth, kListRows * CheckListBox::kRowHeight});
     int x = 4;
     for (auto [id, text] : {std::pair{editorcmd::UnitsSelectAll, kTextSelectAll},

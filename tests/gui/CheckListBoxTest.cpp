@@ -167,16 +167,18 @@ TEST_F(CheckListBoxTest, ThirtyFirstItemIsNotAddedUnlessUnlimited)
 TEST_F(CheckListBoxTest, ScrolledListHitsTheRowUnderThePen)
 {
     CheckListBox box(nullptr, scale_, 200, 10 * 16, CheckListBox::kUnlimited);
-    box.setRowsMovable(false);
+    box.setFixedOrder(true);
     for (int i = 0; i < 50; ++i)
         box.addItem(QString::number(i), true, i);
     box.bar()->setValue(20);
     EXPECT_EQ(box.top(), 20);
     mouse(&box, QEvent::MouseButtonPress, {5, 2 * 16 + 4});
     EXPECT_FALSE(box.checked(22));
+    // Fixed order: a tap on the text toggles too, and no drag starts.
     mouse(&box, QEvent::MouseButtonPress, onText(4, scale_));
-    mouse(&box, QEvent::MouseMove, onText(8, scale_)); // not movable: no drag
+    mouse(&box, QEvent::MouseMove, onText(8, scale_));
     EXPECT_EQ(box.selected(), 24);
+    EXPECT_FALSE(box.checked(24));
     EXPECT_EQ(box.data(24), 24);
     // The keyboard keeps the highlight in view.
     for (int i = 0; i < 10; ++i)

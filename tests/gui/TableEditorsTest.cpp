@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -450,7 +451,11 @@ TEST_F(TableEditorsTest, DeletingAsksAndTheLastCurrencyIsRefused)
         EXPECT_EQ(messages[0].text, "你真的希望删除 \"Zambia Kwacha\"?");
         EXPECT_EQ(messages[0].kind, MessageKind::Question);
         EXPECT_EQ(page.rows()->selected(), 54); // the new last row
-        // The tap-and-hold menu of a row offers the same.
+        // The tap-and-hold menu of a row (the right button holds at once) offers the same.
+        tap(page.rows(), {60, 3 * CurrencyRowsView::kRowHeight + 8}, Qt::RightButton);
+        EXPECT_TRUE(page.rowMenu()->isVisible());
+        EXPECT_EQ(page.rows()->selected(), page.rows()->top() + 3);
+        page.rowMenu()->hide();
         ASSERT_EQ(page.rowMenu()->actions().size(), 3);
         for (int i = 0; i < 54; ++i)
             page.rowMenu()->actions()[2]->trigger();
