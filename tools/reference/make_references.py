@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Reference values of the calculator's functions, computed once with mpmath.
 
-Run by hand (needs python3-mpmath) from the repository root:
+Run by hand (Debian's python3-mpmath) from the repository root:
 
-    python3 tools/reference/make_references.py
+    /usr/bin/python3 tools/reference/make_references.py
 
 and commit what it writes under tests/engine/references/:
 
