@@ -508,13 +508,16 @@ bool StatDataSet::saveFile(const std::string& path) const
     return writeFileAtomically(path, recordBytes());
 }
 
-bool StatDataSet::loadFile(const std::string& path)
+FileLoad StatDataSet::loadFile(const std::string& path)
 {
     const FileRead file = readFileHead(path, kFileReadLimit);
     if (!file.ok())
-        return false;
+        return FileLoad::Unreadable;
+    // The user chose the wrong file: keep the data rather than empty it.
+    if (file.bytes.empty() || file.bytes.front() != kRecordMarker)
+        return FileLoad::NotADataSet;
     loadBytes(file.bytes);
-    return true;
+    return FileLoad::Loaded;
 }
 
 } // namespace tb

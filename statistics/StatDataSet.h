@@ -34,6 +34,9 @@ enum : KeyCode {
 };
 } // namespace StatKey
 
+// What loading a data-set file did; only Loaded changes the lists.
+enum class FileLoad { Loaded, Unreadable, NotADataSet };
+
 // Model indices (keypad selector, the selectedModel setting, the plot page).
 enum ModelIndex : int { kLinear = 0, kLogarithmic = 1, kExponential = 2, kPower = 3 };
 
@@ -116,12 +119,13 @@ public:
     void saveState(ByteWriter& out) const { writeRecord(out); }
     void loadState(ByteReader& in);
 
-    // ".tbf" data-set files: exactly one record. A file that cannot be written
-    // or opened changes nothing; a loaded file always replaces the lists.
+    // ".tbf" data-set files: exactly one record. loadBytes always replaces the
+    // lists; a file that cannot be written or read, or that does not start with
+    // a record (an empty or foreign file), changes nothing.
     std::vector<std::uint8_t> recordBytes() const;
     void loadBytes(std::span<const std::uint8_t> bytes);
     bool saveFile(const std::string& path) const;
-    bool loadFile(const std::string& path);
+    FileLoad loadFile(const std::string& path);
 
 private:
     struct Snapshot {

@@ -303,12 +303,12 @@ void AppState::applyTipLists() { tipLists_.applyTo(*tipMode_); }
 
 bool AppState::saveDataSet(const std::string& path) const { return statistics_->saveFile(path); }
 
-bool AppState::loadDataSet(const std::string& path)
+FileLoad AppState::loadDataSet(const std::string& path)
 {
-    if (!statistics_->loadFile(path))
-        return false;
-    statistics_->writeCountTexts();
-    return true;
+    const FileLoad result = statistics_->loadFile(path);
+    if (result == FileLoad::Loaded)
+        statistics_->writeCountTexts();
+    return result;
 }
 
 bool AppState::saveSummary(const std::string& path) const

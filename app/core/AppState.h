@@ -125,11 +125,12 @@ public:
     void takeCurrencyRate();
     // The tip calculator: after the tip-list dialog, or for a choice made on the lists.
     void applyTipLists();
-    // The Statistics mode's file commands. False when the file could not be
-    // written or opened (nothing changes then); a loaded file replaces the
-    // data set and rewrites the count texts.
+    // The Statistics mode's file commands. Saving: false when the file could
+    // not be written (an old file stays as it was). Loading: only a data-set
+    // file replaces the data set (and rewrites the count texts); anything else
+    // changes nothing.
     bool saveDataSet(const std::string& path) const;
-    bool loadDataSet(const std::string& path);
+    FileLoad loadDataSet(const std::string& path);
     bool saveSummary(const std::string& path) const;
 
     Settings& settings() { return settings_; }

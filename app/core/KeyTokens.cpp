@@ -172,7 +172,10 @@ void StateTokenTarget::undo() { state_.world().engines().undo(); }
 void StateTokenTarget::paste(const std::u16string& text) { state_.world().paste(text); }
 void StateTokenTarget::selectField(int index) { state_.world().engines().selectField(index); }
 bool StateTokenTarget::saveDataSet(const std::string& path) { return state_.saveDataSet(path); }
-bool StateTokenTarget::loadDataSet(const std::string& path) { return state_.loadDataSet(path); }
+bool StateTokenTarget::loadDataSet(const std::string& path)
+{
+    return state_.loadDataSet(path) == FileLoad::Loaded;
+}
 bool StateTokenTarget::saveSummary(const std::string& path) { return state_.saveSummary(path); }
 
 } // namespace tb

@@ -177,9 +177,15 @@ TEST_F(StatFilesTest, SaveAndLoadFiles)
 
     StatDataSet other(settings, texts, sink);
     other.addY(5);
-    EXPECT_FALSE(other.loadFile(path("missing.tbf")));
+    EXPECT_EQ(other.loadFile(path("missing.tbf")), FileLoad::Unreadable);
     EXPECT_THAT(other.yValues(), ElementsAre(5)); // unchanged
-    ASSERT_TRUE(other.loadFile(path("set.tbf")));
+    // An empty or foreign file is refused, the data kept.
+    for (const Bytes& foreign : {Bytes{}, Bytes{'h', 'e', 'l', 'l', 'o', '\n'}}) {
+        ASSERT_TRUE(writeFileAtomically(path("foreign.txt"), foreign));
+        EXPECT_EQ(other.loadFile(path("foreign.txt")), FileLoad::NotADataSet);
+        EXPECT_THAT(other.yValues(), ElementsAre(5));
+    }
+    ASSERT_EQ(other.loadFile(path("set.tbf")), FileLoad::Loaded);
     EXPECT_THAT(other.xValues(), ElementsAre(0.1, -7e300));
     EXPECT_THAT(other.yValues(), ElementsAre(3));
 
@@ -189,7 +195,7 @@ TEST_F(StatFilesTest, SaveAndLoadFiles)
     Bytes trailing = data.recordBytes();
     trailing.insert(trailing.end(), {1, 2, 3});
     ASSERT_TRUE(writeFileAtomically(path("trailing.tbf"), trailing));
-    ASSERT_TRUE(other.loadFile(path("trailing.tbf")));
+    ASSERT_EQ(other.loadFile(path("trailing.tbf")), FileLoad::Loaded);
     EXPECT_THAT(other.xValues(), ElementsAre(0.1, -7e300));
 }
 

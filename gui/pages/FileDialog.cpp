@@ -1,0 +1,74 @@
+#include "gui/pages/FileDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+
+#include "controls/DialogMessages.h"
+#include "platform/UiFont.h"
+
+namespace tb {
+
+namespace {
+
+FileDialog make(FileDialog::Kind kind, const DisplayScale& scale, int description, const char* extension)
+{
+    FileDialog d(kind, scale);
+    const QString ext = QString::fromLatin1(extension);
+    d.setFilter(uiText(description), QStringLiteral("*.") + ext);
+    if (kind == FileDialog::Save)
+        d.setDefaultExtension(ext);
+    return d;
+}
+
+} // namespace
+
+FileDialog FileDialog::dataSetLoad(const DisplayScale& scale) { return make(Open, scale, 41300, "tbf"); }
+FileDialog FileDialog::dataSetSave(const DisplayScale& scale) { return make(Save, scale, 41300, "tbf"); }
+FileDialog FileDialog::summarySave(const DisplayScale& scale) { return make(Save, scale, 41301, "txt"); }
+FileDialog FileDialog::plotSave(const DisplayScale& scale) { return make(Save, scale, 41302, "bmp"); }
+
+FileDialog::FileDialog(Kind kind, const DisplayScale& scale) : kind_(kind), scale_(scale) {}
+
+void FileDialog::setFilter(const QString& description, const QString& pattern)
+{
+    description_ = description;
+    pattern_ = pattern;
+}
+
+QString FileDialog::nameFilter() const
+{
+    // Qt reads the patterns from the parentheses of the filter's text.
+    if (description_.contains(QLatin1Char('(') + pattern_ + QLatin1Char(')')))
+        return description_;
+    return QStringLiteral("%1 (%2)").arg(description_, pattern_);
+}
+
+bool FileDialog::run(QWidget* owner)
+{
+    QFileDialog dialog(owner);
+    dialog.setObjectName(kind_ == Save ? QStringLiteral("saveDialog") : QStringLiteral("openDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(kind_ == Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(kind_ == Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(nameFilter());
+    if (kind_ == Save && !extension_.isEmpty())
+        dialog.setDefaultSuffix(extension_);
+    if (path_.isEmpty())
+        dialog.setDirectory(QDir::homePath());
+    else
+        dialog.selectFile(path_);
+    dialog.setFont(createUiFont(12, 400, 0, false, scale_.scaleShift));
+    if (owner)
+        dialog.setGeometry(owner->window()->geometry());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    path_ = dialog.selectedFiles().front();
+    return true;
+}
+
+std::string FileDialog::filePath() const { return QFile::encodeName(path_).toStdString(); }
+
+QString fileNotWrittenText(const QString& path) { return uiText(41309).arg(QDir::toNativeSeparators(path)); }
+
+} // namespace tb
