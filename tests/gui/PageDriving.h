@@ -13,9 +13,11 @@
 
 namespace tb::test {
 
-template <class T> void whenModal(std::function<void(T&)> act, int triesLeft = 200)
+// Looks for the window every 10 ms for up to a minute (a first dialog on a busy
+// machine may take seconds to come up).
+template <class T> void whenModal(std::function<void(T&)> act, int triesLeft = 6000)
 {
-    QTimer::singleShot(triesLeft == 200 ? 0 : 5, [act = std::move(act), triesLeft]() mutable {
+    QTimer::singleShot(triesLeft == 6000 ? 0 : 10, [act = std::move(act), triesLeft]() mutable {
         if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
             act(*w);
             return;
