@@ -45,7 +45,7 @@ public:
     virtual void paste(const std::u16string& text) = 0;
     virtual void selectField(int index) = 0;
     // The Statistics mode's file commands; false when the file could not be
-    // written or read.
+    // written or read, or is not a data-set file (nothing is loaded then).
     virtual bool saveDataSet(const std::string& path) = 0;
     virtual bool loadDataSet(const std::string& path) = 0;
     virtual bool saveSummary(const std::string& path) = 0;
