@@ -426,6 +426,7 @@ void CalcEngine::handleCloseParen()
     entering_ = false;
 }
 
+// NOLINTNEXTLINE(readability-function-size): to be split with the keys both engines share
 void CalcEngine::handleKey(KeyCode key)
 {
     if (error_) {

@@ -32,7 +32,7 @@ struct EngineState {
     {
         if (from < 0 || from > 2 || to < 0 || to > 2)
             return 1.0;
-        return angleFactor[static_cast<std::size_t>(from * 3 + to)];
+        return angleFactor[static_cast<std::size_t>(from) * 3 + static_cast<std::size_t>(to)];
     }
 };
 

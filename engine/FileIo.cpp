@@ -178,7 +178,9 @@ int removeTemporariesOf(const std::string& path)
         const std::string entry = e->d_name;
         if (!isTemporaryName(entry, name))
             continue;
-        const std::string full = folder + '/' + entry;
+        std::string full = folder;
+        full += '/';
+        full += entry;
         struct stat st {};
         if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
             && ::unlink(full.c_str()) == 0)
@@ -239,7 +241,13 @@ std::string resolveWriteTarget(const std::string& path)
         if (n <= 0)
             return {};
         const std::string link(buf, static_cast<std::size_t>(n));
-        p = link.front() == '/' ? link : folderOf(p) + '/' + link;
+        if (link.front() == '/') {
+            p = link;
+        } else {
+            p = folderOf(p);
+            p += '/';
+            p += link;
+        }
     }
     return {};
 }

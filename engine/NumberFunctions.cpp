@@ -258,6 +258,8 @@ bool isBinaryOperatorKey(int k)
     }
 }
 
+// One case per function key, each a line or two: a table more than a procedure.
+// NOLINTNEXTLINE(readability-function-size)
 bool applyUnaryFunction(DisplayNumber& x, int keyCode, int unit)
 {
     DisplayNumber n = x;

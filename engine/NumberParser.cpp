@@ -19,6 +19,59 @@ int digitValue(char16_t c)
     return -1;
 }
 
+// Copies `input` without its group separators (and in capitals when asked). A
+// text that does not fit is refused: reading only its first hundred characters
+// would take a longer number for a smaller one, or a number followed by anything
+// for a number.
+template <std::size_t N>
+bool copyWithoutGroups(std::u16string_view input, char16_t groupSeparator, bool upperCase, char16_t (&text)[N],
+                       int& length)
+{
+    length = 0;
+    for (char16_t c : input) {
+        if (c == groupSeparator)
+            continue;
+        if (length == int(N))
+            return false;
+        if (upperCase && c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
+        text[length++] = c;
+    }
+    return true;
+}
+
+// A leading '-' (-1) or '+' (1) at `position`, stepped over; 1 without a sign.
+int takeSign(std::u16string_view text, int& position)
+{
+    if (std::size_t(position) >= text.size())
+        return 1;
+    const char16_t c = text[std::size_t(position)];
+    if (c == u'-' || c == u'+')
+        ++position;
+    return c == u'-' ? -1 : 1;
+}
+
+// The exponent after the 'e': an optional sign and digits only. The first four
+// significant digits count; leading zeros are skipped so that e005 reads as e5.
+bool readExponent(std::u16string_view digits, int& exponent)
+{
+    int position = 0;
+    const int sign = takeSign(digits, position);
+    int value = 0;
+    int used = 0;
+    for (; position < int(digits.size()); ++position) {
+        const char16_t c = digits[std::size_t(position)];
+        if (c < u'0' || c > u'9')
+            return false;
+        if (used < 4 && (used > 0 || c != u'0')) {
+            value = value * 10 + (c - u'0');
+            ++used;
+        }
+    }
+    exponent = sign * value;
+    return true;
+}
+
 } // namespace
 
 NumberParser::NumberParser(const NumberSettings& settings)
@@ -34,20 +87,10 @@ NumberParser::NumberParser(char16_t decimalSeparator, char16_t groupSeparator)
 bool NumberParser::run(std::u16string_view input, std::int64_t radix, bool allowSign,
                        bool allowFraction, bool allowExponent, bool upperCase)
 {
-    // Copy, dropping group separators. A text that does not fit is refused:
-    // reading only its first hundred characters would take a longer number
-    // for a smaller one, or a number followed by anything for a number.
     char16_t text[kTextCapacity];
     int length = 0;
-    for (char16_t c : input) {
-        if (c == groupSeparator_)
-            continue;
-        if (length == kTextCapacity)
-            return false;
-        if (upperCase && c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - u'a' + u'A');
-        text[length++] = c;
-    }
+    if (!copyWithoutGroups(input, groupSeparator_, upperCase, text, length))
+        return false;
 
     auto isDigit = [radix](char16_t c) {
         const int v = digitValue(c);
@@ -60,14 +103,8 @@ bool NumberParser::run(std::u16string_view input, std::int64_t radix, bool allow
 
     if (length == 0)
         return false;
-    if (allowSign) {
-        if (text[0] == u'-') {
-            r.sign = -1;
-            ++position;
-        } else if (text[0] == u'+') {
-            ++position;
-        }
-    }
+    if (allowSign)
+        r.sign = takeSign(std::u16string_view(text, std::size_t(length)), position);
 
     // Mantissa. In decimal only the first 17 digits are significant; later
     // integer digits still count as powers of ten. The other bases take every
@@ -114,28 +151,10 @@ bool NumberParser::run(std::u16string_view input, std::int64_t radix, bool allow
         const char16_t e = text[position];
         if ((e != u'e' && e != u'E') || position + 1 >= length)
             return false;
-        ++position;
-        int exponentSign = 1;
-        if (text[position] == u'-') {
-            exponentSign = -1;
-            ++position;
-        } else if (text[position] == u'+') {
-            ++position;
-        }
-        // The first four significant exponent digits count; leading zeros
-        // are skipped so that e005 reads as e5.
-        int exponentDigits = 0;
-        int used = 0;
-        for (; position < length; ++position) {
-            const char16_t c = text[position];
-            if (c < u'0' || c > u'9')
-                return false;
-            if (used < 4 && (used > 0 || c != u'0')) {
-                exponentDigits = exponentDigits * 10 + (c - u'0');
-                ++used;
-            }
-        }
-        r.scale = exponentSign * exponentDigits - decimals + integerScale;
+        int exponent = 0;
+        if (!readExponent(std::u16string_view(text + position + 1, std::size_t(length - position - 1)), exponent))
+            return false;
+        r.scale = exponent - decimals + integerScale;
     }
 
     while (radix == 10 && mantissa != 0 && mantissa % 10 == 0) {

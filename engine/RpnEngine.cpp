@@ -93,6 +93,7 @@ void RpnEngine::finishTyping()
 
 // --- keys ----------------------------------------------------------------------
 
+// NOLINTNEXTLINE(readability-function-size): to be split with the keys both engines share
 void RpnEngine::handleKey(KeyCode key)
 {
     if (error_) {

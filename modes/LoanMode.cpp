@@ -40,7 +40,8 @@ bool LoanMode::roundToCents(double p, double& payment)
     const std::int64_t d = m % 10;
     if (d > 4)
         m += 10 - d;
-    payment = static_cast<double>(m / 10) * 0.01;
+    const std::int64_t cents = m / 10;
+    payment = static_cast<double>(cents) * 0.01;
     return true;
 }
 

@@ -309,6 +309,7 @@ std::vector<std::u16string> UnitDatabase::categoryListTexts() const
     if (visibleCategoryCount_ <= 0)
         return {emptyListText()};
     std::vector<std::u16string> out;
+    out.reserve(std::size_t(visibleCategoryCount_));
     for (int i = 0; i < visibleCategoryCount_; ++i)
         out.push_back(categories_[visibleCategories_[i]].name);
     return out;

@@ -14,7 +14,7 @@ const std::array<std::uint8_t, 64>& BitmapExporter::palette()
         const std::uint8_t rgb[7][3] = {{0, 0, 0},     {255, 255, 255}, {200, 200, 200},
                                         {255, 0, 0},   {0, 0, 255},     {0, 255, 0},
                                         {150, 150, 150}};
-        for (int i = 0; i < 7; ++i) {
+        for (std::size_t i = 0; i < 7; ++i) {
             p[4 * i] = rgb[i][2];
             p[4 * i + 1] = rgb[i][1];
             p[4 * i + 2] = rgb[i][0];

@@ -73,34 +73,39 @@ void PlotAxis::addTick(int position, std::u16string_view label)
     align();
 }
 
+void PlotAxis::setIntegerRange(double lo, double hi)
+{
+    int e = static_cast<int>(lo), f = static_cast<int>(hi);
+    int d = f - e;
+    if (d < 1) {
+        f = e + 1;
+        e = e - 1;
+        d = 2;
+    }
+    start_ = e;
+    scale_ = static_cast<double>(length_) / d;
+    if (d > 8) {
+        const int z = static_cast<int>(std::ceil(d * 0.125));
+        int v = e;
+        while (v < f)
+            v += z;
+        scale_ = static_cast<double>(length_) / (v - e);
+        for (int i = e; i <= v; i += z)
+            append(static_cast<int>(scale_ * i), intText(i));
+    } else {
+        for (int i = e; i <= f; ++i)
+            append(static_cast<int>(scale_ * i), intText(i));
+    }
+    clearSelection();
+    align();
+}
+
 void PlotAxis::setRange(double lo, double hi, const NumberSettings& settings)
 {
     tickCount_ = 0;
     dirty_ = true;
     if (integerTicks) {
-        int e = static_cast<int>(lo), f = static_cast<int>(hi);
-        int d = f - e;
-        if (d < 1) {
-            f = e + 1;
-            e = e - 1;
-            d = 2;
-        }
-        start_ = e;
-        scale_ = static_cast<double>(length_) / d;
-        if (d > 8) {
-            const int z = static_cast<int>(std::ceil(d * 0.125));
-            int v = e;
-            while (v < f)
-                v += z;
-            scale_ = static_cast<double>(length_) / (v - e);
-            for (int i = e; i <= v; i += z)
-                append(static_cast<int>(scale_ * i), intText(i));
-        } else {
-            for (int i = e; i <= f; ++i)
-                append(static_cast<int>(scale_ * i), intText(i));
-        }
-        clearSelection();
-        align();
+        setIntegerRange(lo, hi);
         return;
     }
 

@@ -69,6 +69,7 @@ public:
     bool grid = true;
 
 private:
+    void setIntegerRange(double lo, double hi); // ticks at whole numbers only
     void append(int position, std::u16string label);
     void align();
 

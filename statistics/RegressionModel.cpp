@@ -113,6 +113,33 @@ DeviationSums deviationPass(const double* x, const double* y, const double* lnX,
     return s;
 }
 
+// The mean of the fitted values of both groups of lines, then their correlation
+// sums with the observed values.
+void correlationPass(const double* x, const double* y, const double* lnX, const double* lnY, std::uint32_t n,
+                     const Lanes (&slope)[2], const Lanes (&intercept)[2], Lanes meanU, Lanes (&sof)[2],
+                     Lanes (&sff)[2])
+{
+    const double count = n;
+    Lanes sumF[2] = {};
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Lanes t = {x[i], lnX[i]};
+        sumF[0] += slope[0] * t + intercept[0];
+        sumF[1] += slope[1] * t + intercept[1];
+    }
+    const Lanes meanF[2] = {sumF[0] / count, sumF[1] / count};
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Lanes t = {x[i], lnX[i]};
+        const Lanes du = Lanes{y[i], lnY[i]} - meanU;
+        // Both groups written out: a loop here keeps the sums in memory.
+        const Lanes df0 = (slope[0] * t + intercept[0]) - meanF[0];
+        const Lanes df1 = (slope[1] * t + intercept[1]) - meanF[1];
+        sof[0] += df0 * du;
+        sff[0] += df0 * df0;
+        sof[1] += df1 * swapped(du);
+        sff[1] += df1 * df1;
+    }
+}
+
 } // namespace
 
 void RegressionModel::fit(const RegressionInput&) {}
@@ -249,7 +276,6 @@ void RegressionModel::fitAll(std::span<RegressionModel* const> models, const Reg
     const double* const x = in.x;
     const double* const y = in.y;
 
-    const double count = n;
     const Lanes meanT = {meanOf(sums.x, x, n), meanOf(sums.lnX, lnX, n)};
     const Lanes meanU = {meanOf(sums.y, y, n), meanOf(sums.lnY, lnY, n)};
     const DeviationSums d = in.riders ? deviationPass<true>(x, y, lnX, lnY, n, meanT, meanU, in.riders)
@@ -262,26 +288,8 @@ void RegressionModel::fitAll(std::span<RegressionModel* const> models, const Reg
         intercept[g] = meanUOf[g] - slope[g] * meanT;
     }
 
-    // The mean of the fitted values, then the correlation sums.
-    Lanes sumF[2] = {};
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const Lanes t = {x[i], lnX[i]};
-        sumF[0] += slope[0] * t + intercept[0];
-        sumF[1] += slope[1] * t + intercept[1];
-    }
-    const Lanes meanF[2] = {sumF[0] / count, sumF[1] / count};
     Lanes sof[2] = {}, sff[2] = {};
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const Lanes t = {x[i], lnX[i]};
-        const Lanes du = Lanes{y[i], lnY[i]} - meanU;
-        // Both groups written out: a loop here keeps the sums in memory.
-        const Lanes df0 = (slope[0] * t + intercept[0]) - meanF[0];
-        const Lanes df1 = (slope[1] * t + intercept[1]) - meanF[1];
-        sof[0] += df0 * du;
-        sff[0] += df0 * df0;
-        sof[1] += df1 * swapped(du);
-        sff[1] += df1 * df1;
-    }
+    correlationPass(x, y, lnX, lnY, n, slope, intercept, meanU, sof, sff);
 
     const double* const levelY = allEqual(y, n) ? y : nullptr;
     const bool tOk[2] = {true, sums.nonPositiveX == 0};

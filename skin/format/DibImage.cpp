@@ -31,7 +31,7 @@ DibImage DibImage::doubled() const
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* from = row(y);
         std::uint8_t* to = d.row(2 * y);
-        for (int x = 0; x < width; ++x) {
+        for (std::size_t x = 0; x < std::size_t(width); ++x) {
             std::memcpy(to + 6 * x, from + 3 * x, 3);
             std::memcpy(to + 6 * x + 3, from + 3 * x, 3);
         }

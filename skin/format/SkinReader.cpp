@@ -112,6 +112,59 @@ std::uint16_t shifted(std::uint16_t v, int shift)
     return static_cast<std::uint16_t>(v << shift);
 }
 
+// The panel labels, key faces and sprites; a table that cannot be read is left empty.
+void readTables(std::span<const std::uint8_t> bytes, const SkinHeader& h, SkinContent& c)
+{
+    if (!readTable(bytes, h.panelLabels, skinfmt::kPanelLabelCount, skinfmt::kPanelLabelRecordSize,
+                   c.panelLabels.data()))
+        c.panelLabels = {};
+
+    for (std::size_t m = 0; m < skinfmt::kModeCount; ++m) {
+        const auto& d = h.keyFaces[m];
+        auto& list = c.keyFaces[m];
+        std::size_t n1 = d.count1 & 0xFF, n2 = d.count2 & 0xFF;
+        // The list length is kept in one byte: whatever goes beyond is dropped.
+        if (n1 + n2 > skinfmt::kMaxKeyFaces)
+            n2 = skinfmt::kMaxKeyFaces - n1;
+        std::vector<KeyFaceRecord> part(n1);
+        if (n1 > 0 && readTable(bytes, d.offset1, n1, skinfmt::kKeyFaceRecordSize, part.data()))
+            list.insert(list.end(), part.begin(), part.end());
+        part.assign(n2, {});
+        if (n2 > 0 && readTable(bytes, d.offset2, n2, skinfmt::kKeyFaceRecordSize, part.data()))
+            list.insert(list.end(), part.begin(), part.end());
+    }
+
+    SpriteRecord* s = c.sprites.data();
+    if (!readTable(bytes, h.simpleSprites, skinfmt::kSimpleSpriteCount, skinfmt::kSpriteRecordSize, s))
+        std::fill(s, s + skinfmt::kSimpleSpriteCount, SpriteRecord{});
+    s += skinfmt::kSimpleSpriteCount;
+    if (!readTable(bytes, h.scientificSprites, skinfmt::kScientificSpriteCount, skinfmt::kSpriteRecordSize, s))
+        std::fill(s, s + skinfmt::kScientificSpriteCount, SpriteRecord{});
+    s += skinfmt::kScientificSpriteCount;
+    if (!readTable(bytes, h.moneySprites, skinfmt::kMoneySpriteCount, skinfmt::kSpriteRecordSize, s))
+        std::fill(s, s + skinfmt::kMoneySpriteCount, SpriteRecord{});
+}
+
+// At scale 2 the pictures are doubled and every position and size in the tables with them.
+void doubleForScale(SkinContent& c, int shift)
+{
+    for (DibImage* img : {&c.backgroundImage, &c.windowFrame, &c.displayFrames[0], &c.displayFrames[1],
+                          &c.displayFrames[2], &c.displayFrames[3], &c.converterCaption, &c.mortgageCaption,
+                          &c.tipCaption, &c.simpleKey, &c.key, &c.simpleLabel, &c.label})
+        if (!img->isNull())
+            *img = img->doubled();
+    for (auto& p : c.panelLabels)
+        for (std::uint16_t* f : {&p.x, &p.y, &p.sourceX, &p.sourceY, &p.width, &p.height})
+            *f = shifted(*f, shift);
+    for (auto& list : c.keyFaces)
+        for (auto& k : list)
+            for (std::uint16_t* f : {&k.labelDx, &k.labelDy, &k.sourceX, &k.sourceY, &k.width, &k.height})
+                *f = shifted(*f, shift);
+    for (auto& sp : c.sprites)
+        for (std::uint16_t* f : {&sp.marginX, &sp.marginY, &sp.sourceX, &sp.sourceY, &sp.width, &sp.height})
+            *f = shifted(*f, shift);
+}
+
 } // namespace
 
 std::uint32_t schemeColour(int colourScheme)
@@ -316,52 +369,9 @@ SkinContent SkinReader::read(std::span<const std::uint8_t> bytes, int scaleShift
         decodeTo(bytes, h.labelImage, c.label);
     }
 
-    if (!readTable(bytes, h.panelLabels, skinfmt::kPanelLabelCount, skinfmt::kPanelLabelRecordSize,
-                   c.panelLabels.data()))
-        c.panelLabels = {};
-
-    for (std::size_t m = 0; m < skinfmt::kModeCount; ++m) {
-        const auto& d = h.keyFaces[m];
-        auto& list = c.keyFaces[m];
-        std::size_t n1 = d.count1 & 0xFF, n2 = d.count2 & 0xFF;
-        // The list length is kept in one byte: whatever goes beyond is dropped.
-        if (n1 + n2 > skinfmt::kMaxKeyFaces)
-            n2 = skinfmt::kMaxKeyFaces - n1;
-        std::vector<KeyFaceRecord> part(n1);
-        if (n1 > 0 && readTable(bytes, d.offset1, n1, skinfmt::kKeyFaceRecordSize, part.data()))
-            list.insert(list.end(), part.begin(), part.end());
-        part.assign(n2, {});
-        if (n2 > 0 && readTable(bytes, d.offset2, n2, skinfmt::kKeyFaceRecordSize, part.data()))
-            list.insert(list.end(), part.begin(), part.end());
-    }
-
-    SpriteRecord* s = c.sprites.data();
-    if (!readTable(bytes, h.simpleSprites, skinfmt::kSimpleSpriteCount, skinfmt::kSpriteRecordSize, s))
-        std::fill(s, s + skinfmt::kSimpleSpriteCount, SpriteRecord{});
-    s += skinfmt::kSimpleSpriteCount;
-    if (!readTable(bytes, h.scientificSprites, skinfmt::kScientificSpriteCount, skinfmt::kSpriteRecordSize, s))
-        std::fill(s, s + skinfmt::kScientificSpriteCount, SpriteRecord{});
-    s += skinfmt::kScientificSpriteCount;
-    if (!readTable(bytes, h.moneySprites, skinfmt::kMoneySpriteCount, skinfmt::kSpriteRecordSize, s))
-        std::fill(s, s + skinfmt::kMoneySpriteCount, SpriteRecord{});
-
-    if (shift) {
-        for (DibImage* img : {&c.backgroundImage, &c.windowFrame, &c.displayFrames[0], &c.displayFrames[1],
-                              &c.displayFrames[2], &c.displayFrames[3], &c.converterCaption, &c.mortgageCaption,
-                              &c.tipCaption, &c.simpleKey, &c.key, &c.simpleLabel, &c.label})
-            if (!img->isNull())
-                *img = img->doubled();
-        for (auto& p : c.panelLabels)
-            for (std::uint16_t* f : {&p.x, &p.y, &p.sourceX, &p.sourceY, &p.width, &p.height})
-                *f = shifted(*f, shift);
-        for (auto& list : c.keyFaces)
-            for (auto& k : list)
-                for (std::uint16_t* f : {&k.labelDx, &k.labelDy, &k.sourceX, &k.sourceY, &k.width, &k.height})
-                    *f = shifted(*f, shift);
-        for (auto& sp : c.sprites)
-            for (std::uint16_t* f : {&sp.marginX, &sp.marginY, &sp.sourceX, &sp.sourceY, &sp.width, &sp.height})
-                *f = shifted(*f, shift);
-    }
+    readTables(bytes, h, c);
+    if (shift)
+        doubleForScale(c, shift);
     return c;
 }
 
