@@ -2,6 +2,7 @@
 #include "app/core/Separators.h"
 #include "app/core/SettingsFile.h"
 #include "resources/Resources.h"
+#include "tests/engine/ScratchFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -137,11 +138,14 @@ TEST(SettingsFile, MissingBlockGivesDefaultsWithoutDisturbingTheNext)
     EXPECT_EQ(c.value, 7);
 }
 
-TEST(SettingsFile, ForeignOrMissingFileGivesDefaultsAndIsRewritten)
+class SettingsFileScratch : public test::ScratchFolderTest {
+protected:
+    SettingsFileScratch() : ScratchFolderTest("tb-settings") {}
+};
+
+TEST_F(SettingsFileScratch, ForeignOrMissingFileGivesDefaultsAndIsRewritten)
 {
-    auto dir = std::filesystem::temp_directory_path() / "tb_settings_test";
-    std::filesystem::create_directories(dir);
-    auto path = (dir / "set.dat").string();
+    const std::string path = dir + "/set.dat";
     {
         std::ofstream f(path, std::ios::binary);
         f << "not a settings file";
@@ -165,7 +169,6 @@ TEST(SettingsFile, ForeignOrMissingFileGivesDefaultsAndIsRewritten)
     // An empty file is as good as none.
     std::ofstream(path, std::ios::binary | std::ios::trunc).close();
     EXPECT_EQ(SettingsFile::load(path, back, {a.block()}), StateFileLoad::Damaged);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ModeList, BlockRoundTripAndDamagedOrder)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/ScratchFolderTest.h"
+
 extern char** environ;
 
 namespace keysrun {
@@ -41,10 +43,9 @@ inline std::vector<std::string> split(const std::string& line)
 // Arguments are given as they would be typed, split on spaces (no quoting).
 inline KeysRun runKeys(const std::vector<std::string>& args, const std::string& input = {})
 {
-    char dir[] = "/tmp/tbkeysXXXXXX";
-    if (!mkdtemp(dir))
+    const std::string base = tb::test::makeScratchFolder("tb-keys");
+    if (base.empty())
         return {};
-    const std::string base = dir;
     const std::string inPath = base + "/in", outPath = base + "/out", errPath = base + "/err";
     std::ofstream(inPath, std::ios::binary) << input;
 
@@ -70,10 +71,7 @@ inline KeysRun runKeys(const std::vector<std::string>& args, const std::string& 
     posix_spawn_file_actions_destroy(&actions);
     r.out = slurp(outPath);
     r.err = slurp(errPath);
-    std::remove(inPath.c_str());
-    std::remove(outPath.c_str());
-    std::remove(errPath.c_str());
-    rmdir(dir);
+    std::filesystem::remove_all(base);
     return r;
 }
 

@@ -22,6 +22,14 @@ inline std::optional<std::vector<std::uint8_t>> fileBytes(const std::string& pat
     return std::move(f.bytes);
 }
 
+// A fresh folder under the temporary directory, named PREFIX-XXXXXX; empty when
+// none could be made. The caller removes it.
+inline std::string makeScratchFolder(const std::string& prefix)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
 class ScratchFolderTest : public ::testing::Test {
 protected:
     // prefix: the start of the folder's name, e.g. "tb-units".
@@ -29,9 +37,8 @@ protected:
 
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix_ + "-XXXXXX")).string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = makeScratchFolder(prefix_);
+        ASSERT_FALSE(dir.empty()) << "no scratch folder under " << std::filesystem::temp_directory_path();
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 
 #include "skin/format/SkinReader.h"
 #include "tests/engine/ChildProcess.h"
+#include "tests/engine/ScratchFolderTest.h"
 #include "tests/skinfile/SkinFixture.h"
 
 #include <sys/stat.h>
@@ -29,16 +30,12 @@ struct Exact {
     std::span<const std::uint8_t> span() const { return {data.get(), size}; }
 };
 
-class TempDir : public ::testing::Test {
+class TempDir : public test::ScratchFolderTest {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-        ("tb_skinreader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    TempDir() : ScratchFolderTest("tb-skinreader") {}
     std::filesystem::path write(const std::string& name, const std::vector<std::uint8_t>& b)
     {
-        auto p = dir / name;
+        auto p = std::filesystem::path(dir) / name;
         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
         return p;
     }
@@ -81,7 +78,7 @@ TEST_F(SkinProbeTest, ShortOrMissingFilesAreNotSkins)
     shortFile[0] = 275 & 0xFF;
     shortFile[1] = 275 >> 8;
     EXPECT_FALSE(SkinReader::probeFile(write("short.tsk", shortFile)).ok);
-    EXPECT_FALSE(SkinReader::probeFile(dir / "missing.tsk").ok);
+    EXPECT_FALSE(SkinReader::probeFile(std::filesystem::path(dir) / "missing.tsk").ok);
     EXPECT_FALSE(SkinReader::probeFile(dir).ok); // a folder
 }
 
@@ -92,7 +89,7 @@ TEST_F(SkinProbeTest, SpecialAndOversizedFilesAreNeitherListedNorInstallable)
 {
     EXPECT_FALSE(SkinReader::probeFile("/dev/zero").ok);
     EXPECT_EQ(SkinReader::checkFile("/dev/zero"), SkinFileCheck::NotRegular);
-    const auto fifo = dir / "fifo.tsk";
+    const auto fifo = std::filesystem::path(dir) / "fifo.tsk";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(tb::test::runInChild(
                   [&] {
@@ -117,7 +114,7 @@ TEST_F(SkinProbeTest, SpecialAndOversizedFilesAreNeitherListedNorInstallable)
     cut.bytes.resize(300);
     EXPECT_EQ(SkinReader::checkFile(write("cut.tsk", cut.finish(301))), SkinFileCheck::WrongSize);
     EXPECT_EQ(SkinReader::checkFile(write("short.tsk", std::vector<std::uint8_t>(100, 1))), SkinFileCheck::NotASkin);
-    EXPECT_EQ(SkinReader::checkFile(dir / "missing.tsk"), SkinFileCheck::Missing);
+    EXPECT_EQ(SkinReader::checkFile(std::filesystem::path(dir) / "missing.tsk"), SkinFileCheck::Missing);
     SkinBytes good;
     good.bytes.resize(300);
     SkinProbe p;

@@ -20,22 +20,15 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using ::testing::ElementsAre;
 
-class StatFilesTest : public ::testing::Test {
+class StatFilesTest : public test::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/tb-statfiles-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path(const char* name) const { return (dir / name).string(); }
+    StatFilesTest() : ScratchFolderTest("tb-statfiles") {}
+    std::string path(const char* name) const { return dir + "/" + name; }
     static std::uint32_t u32At(const Bytes& b, std::size_t at)
     {
         return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
     }
 
-    std::filesystem::path dir;
     NumberSettings settings;
     SharedTexts texts;
     NullWarningSink sink;
