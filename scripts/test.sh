@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the full build's tests,
-# then the core tests again under AddressSanitizer and UBSan, then a short fuzz run.
+# Installs what is missing, builds with warnings as errors, and runs every test: the
+# full build's tests, clang-tidy on the core, the tests again (the gui's included)
+# under AddressSanitizer and UBSan, then a short fuzz run from the seed corpora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 
 echo "== build and test"
-bash scripts/build.sh
+bash scripts/build.sh -DTB_WERROR=ON
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs" | tee build/ctest.log
 full=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build/ctest.log)
 
-echo "== sanitizer build of the core tests"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DTB_BUILD_GUI=OFF -DTB_BUILD_BENCH=OFF >/dev/null
+echo "== clang-tidy on the core"
+bash scripts/tidy.sh build
+
+echo "== sanitizer build of the tests, the gui's included"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DTB_BUILD_BENCH=OFF -DTB_WERROR=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0 QT_QPA_PLATFORM=offscreen \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs" | tee build-sanitize/ctest.log
 sanitized=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build-sanitize/ctest.log)
 
