@@ -90,6 +90,7 @@ TEST_F(KeypadTest, VisibleKeysNeverOverlap)
             if (KeySelector* sel = pad.selector(id); ++group && sel && sel->isVisible())
                 for (int i = 0; i < sel->count(); ++i)
                     shown.push_back({&sel->item(i), group});
+        ASSERT_GT(shown.size(), 10u) << "mode " << s.mode;
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const KeyButton& a = *shown[i].first;
             EXPECT_GT(a.width, 0);

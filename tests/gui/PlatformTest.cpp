@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/AssetImages.h"
@@ -188,7 +189,9 @@ TEST(SoundEffectTest, PlayingNeverFails)
     SoundEffect none(QByteArray{});
     none.play();
     EXPECT_FALSE(none.isAudible());
-    EXPECT_FALSE(assetBytes(res::assetid::kClickSound).isEmpty());
+    QFile committed(QStringLiteral(TB_SOURCE_DIR "/resources/assets/click.wav"));
+    ASSERT_TRUE(committed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(assetBytes(res::assetid::kClickSound), committed.readAll());
 }
 
 } // namespace

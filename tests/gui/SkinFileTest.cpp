@@ -80,6 +80,8 @@ struct Picture {
     QSize size; // at scale 1
 };
 
+// The sizes of the built-in skin's pictures as tools/assets/SkinBuilder.cpp draws them
+// (resources/assets/builtin_skin.bin); update them with the generator.
 const Picture kPictures[] = {
     {"windowFrame", [](const SkinFile& s) -> const QImage& { return s.windowFrameBitmap(); }, {12, 6}},
     {"displayFrame0", [](const SkinFile& s) -> const QImage& { return s.displayFrameBitmap(0); }, {18, 18}},

@@ -197,8 +197,8 @@ TEST_F(TipFixture, DialogValueRules)
             << res::toUtf8(c.text);
         EXPECT_EQ(l.count(), before + (c.message ? 0 : 1)) << res::toUtf8(c.text);
     }
-    EXPECT_FALSE(res::text(dlg::kMessagePersonsRange).empty());
-    EXPECT_FALSE(res::text(dlg::kMessageListFull).empty());
+    EXPECT_EQ(res::text(dlg::kMessagePersonsRange), u"人数必须在 1-100 范围内且为整数");
+    EXPECT_EQ(res::text(dlg::kMessageListFull), u"列表已满, 不能再增加数值.");
 }
 
 TEST_F(TipFixture, DialogAddAndEditKeepTheListSortedAndTheSelection)

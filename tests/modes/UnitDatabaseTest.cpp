@@ -67,6 +67,8 @@ struct CategoryRow {
     const char16_t* baseName;
 };
 
+// Read off the table source, resources/tables/units.txt: each "category NAME | COUNT |
+// BASE INDEX | BASE NAME" line. Update it with the source.
 const CategoryRow kCategories[] = {
     {u"Acceleration", 21, 0, u"centigal"},
     {u"Angle", 14, 13, u"second"},
@@ -377,13 +379,16 @@ TEST_F(UnitDatabaseTest, MissingOrCutTableLeavesAnEmptyOrPartialDatabase)
     EXPECT_EQ(tb::test::fileBytes(path)->size(), 3u); // the user's file is left alone
 
     auto raw = tb::res::raw(UnitDatabase::kResourceId);
+    std::size_t categoriesSeen = 0;
     for (std::size_t cutAt : {std::size_t(1), std::size_t(100), std::size_t(804), std::size_t(5000), raw.size() - 1}) {
         UnitDatabase partial;
         partial.create(raw.first(cutAt));
         EXPECT_LT(partial.categoryCount(), 27u) << cutAt;
         for (const auto& c : partial.categories())
             EXPECT_EQ(c.factors.size(), c.units.size());
+        categoriesSeen += partial.categoryCount();
     }
+    EXPECT_GT(categoriesSeen, 0u) << "no cut kept a whole category";
 }
 
 // Category offsets that point at or past the end of a damaged table give no

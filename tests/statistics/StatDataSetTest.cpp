@@ -9,6 +9,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <tuple>
 #include <vector>
 
@@ -415,6 +417,12 @@ std::vector<double> awkwardValues(std::uint32_t count, std::uint64_t seed, bool 
 
 constexpr int kFits = -1;
 
+// The exact bits of the results on the awkward values, recorded from the code
+// when these tests were written: they pin every digit, so that a faster sum or
+// fit must land on the same bits. To record them again after an intended change
+// of the arithmetic, run
+//   TB_RECORD_EXACT=1 build/tests/statistics_StatDataSetTest --gtest_filter='*ExactBits*'
+// which prints each table (and the digest over every key) as it reads now.
 struct ExactValues {
     std::uint64_t x[8], y[8]; // sum, squares, mean, min, max, sigma, s, weighted mean
     std::uint64_t sumXY;
@@ -501,8 +509,37 @@ std::uint64_t digest(const StatDataSet& d, std::uint64_t h)
     return h;
 }
 
+void printExactly(const StatDataSet& d, const ExactValues& e)
+{
+    const char* name = &e == &kAllFit               ? "kAllFit"
+                       : &e == &kPairCannotBeLogged ? "kPairCannotBeLogged"
+                       : &e == &kAfterDeletes       ? "kAfterDeletes"
+                                                    : "kYLonger";
+    std::printf("const ExactValues %s = {\n", name);
+    for (const ListSummary* s : {&d.xSummary(), &d.ySummary()}) {
+        const double v[8] = {s->sum,     s->sumOfSquares,     s->mean,         s->minimum,
+                             s->maximum, s->stdDevPopulation, s->stdDevSample, s->weightedMean};
+        std::printf("    {");
+        for (int i = 0; i < 8; ++i)
+            std::printf("0x%016llx%s", static_cast<unsigned long long>(bits(v[i])), i < 7 ? ", " : "},\n");
+    }
+    std::printf("    0x%016llx,\n    {{\n", static_cast<unsigned long long>(bits(d.sumXY())));
+    for (int m = 0; m < 4; ++m) {
+        const RegressionModel& model = *d.model(m);
+        std::printf("        {0x%016llx, 0x%016llx, 0x%016llx, ", static_cast<unsigned long long>(bits(model.a())),
+                    static_cast<unsigned long long>(bits(model.b())), static_cast<unsigned long long>(bits(model.r())));
+        if (model.available())
+            std::printf("kFits},\n");
+        else
+            std::printf("%d},\n", model.failureCode());
+    }
+    std::printf("    }},\n};\n");
+}
+
 void expectExactly(const StatDataSet& d, const ExactValues& e)
 {
+    if (std::getenv("TB_RECORD_EXACT"))
+        printExactly(d, e);
     const char* const names[8] = {"sum", "squares", "mean", "min", "max", "sigma", "s", "weighted"};
     for (const auto& [list, s, expected] :
          {std::tuple{"x", &d.xSummary(), e.x}, std::tuple{"y", &d.ySummary(), e.y}}) {
@@ -546,6 +583,8 @@ TEST_F(StatDataSetTest, EveryValueKeepsItsExactBits)
         }
     }
     ASSERT_EQ(data.pairCount(), 1300u);
+    if (std::getenv("TB_RECORD_EXACT"))
+        std::printf("digest after every key: 0x%016llxu\n", static_cast<unsigned long long>(afterEveryKey));
     EXPECT_EQ(afterEveryKey, 0xc2ac02400fa0e87cu);
     {
         SCOPED_TRACE("entered by keys");
