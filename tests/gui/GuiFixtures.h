@@ -12,16 +12,32 @@
 
 #include "platform/ProgramMessages.h"
 #include "skin/format/SkinReader.h"
+#include "tests/engine/ScratchFolderTest.h"
 
 namespace tb::test {
+
+// A configuration folder of this test run's own, removed at exit: what Qt
+// remembers there (the file dialogs' last folder and history) must neither come
+// from the user's nor another run's settings, nor go to them.
+struct ScratchConfig {
+    std::string folder = makeScratchFolder("tb-gui-config");
+    ~ScratchConfig()
+    {
+        if (!folder.empty())
+            std::filesystem::remove_all(folder);
+    }
+};
 
 inline QApplication& app()
 {
     static int argc = 1;
     static char name[] = "gui-test";
     static char* argv[] = {name, nullptr};
+    static ScratchConfig config;
     static QApplication* instance = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!config.folder.empty())
+            qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.folder));
         return new QApplication(argc, argv);
     }();
     return *instance;
