@@ -10,18 +10,20 @@ QEvent::Type ProgramMessageEvent::eventType()
     return type;
 }
 
-ProgramMessageEvent::ProgramMessageEvent(int message, std::intptr_t wParam, std::intptr_t lParam)
-    : QEvent(eventType()), message_(message), wParam_(wParam), lParam_(lParam)
+ProgramMessageEvent::ProgramMessageEvent(ProgramMessage message, std::intptr_t wParam, std::intptr_t lParam,
+                                         std::u16string text)
+    : QEvent(eventType()), message_(message), wParam_(wParam), lParam_(lParam), text_(std::move(text))
 {
 }
 
-void postProgramMessage(QObject* receiver, int message, std::intptr_t wParam, std::intptr_t lParam)
+void postProgramMessage(QObject* receiver, ProgramMessage message, std::intptr_t wParam, std::intptr_t lParam,
+                        std::u16string text)
 {
     if (receiver)
-        QCoreApplication::postEvent(receiver, new ProgramMessageEvent(message, wParam, lParam));
+        QCoreApplication::postEvent(receiver, new ProgramMessageEvent(message, wParam, lParam, std::move(text)));
 }
 
-void EventMessagePoster::post(int message, std::intptr_t wParam, std::intptr_t lParam)
+void EventMessagePoster::post(ProgramMessage message, std::intptr_t wParam, std::intptr_t lParam)
 {
     postProgramMessage(receiver_, message, wParam, lParam);
 }

@@ -341,12 +341,13 @@ void MainWindow::customEvent(QEvent* event)
         return;
     }
     const auto* m = static_cast<ProgramMessageEvent*>(event);
-    handleProgramMessage(m->message(), m->wParam(), m->lParam());
+    handleProgramMessage(*m);
 }
 
-void MainWindow::handleProgramMessage(int message, std::intptr_t wParam, std::intptr_t lParam)
+void MainWindow::handleProgramMessage(const ProgramMessageEvent& m)
 {
-    switch (message) {
+    const std::intptr_t wParam = m.wParam(), lParam = m.lParam();
+    switch (m.message()) {
     case KeypadKeyMessage: keypadKey(int(wParam)); break;
     case MemoryRegisterChosenMessage:
         memory_->chosen(int(wParam), int(lParam));
@@ -360,11 +361,7 @@ void MainWindow::handleProgramMessage(int message, std::intptr_t wParam, std::in
         if (memory_->isOpen())
             memory_->close();
         break;
-    case WarningTextMessage: {
-        const std::u16string text = WindowWarningSink::take(lParam);
-        showMessage(toQString(text), MessageKind(wParam));
-        break;
-    }
+    case WarningTextMessage: showMessage(toQString(m.text()), MessageKind(wParam)); break;
     case ClearTapesMessage: state_.world().engines().clearTapes(); break;
     default: break;
     }

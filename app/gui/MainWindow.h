@@ -133,7 +133,7 @@ private:
     void listChosen(int id, int index);
     void swapKey(int code);
     void playPop();
-    void handleProgramMessage(int message, std::intptr_t wParam, std::intptr_t lParam);
+    void handleProgramMessage(const ProgramMessageEvent& message);
     bool runOptionCommand(int command);
     void runWindowCommand(int command);
 

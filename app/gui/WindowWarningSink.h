@@ -1,7 +1,8 @@
 #pragma once
 // The core's message texts become posted 0x8004 messages to the main window, so
-// that the sender finishes its key before the box shows. The heap text travels
-// in lParam and the window frees it; texts posted before the window exists wait.
+// that the sender finishes its key before the box shows. The text travels inside
+// the event (freed with it, shown or dropped); texts posted before the window
+// exists wait.
 #include <QPointer>
 #include <QObject>
 #include <string>
@@ -21,8 +22,7 @@ public:
             pending_.emplace_back(std::u16string(text), kind);
             return;
         }
-        postProgramMessage(receiver_, WarningTextMessage, std::intptr_t(kind),
-                           reinterpret_cast<std::intptr_t>(new std::u16string(text)));
+        postProgramMessage(receiver_, WarningTextMessage, std::intptr_t(kind), 0, std::u16string(text));
     }
 
     void setReceiver(QObject* receiver)
@@ -32,15 +32,6 @@ public:
         pending_.clear();
         for (auto& [text, kind] : waiting)
             post(text, kind);
-    }
-
-    // The window's side: takes back the text of a 0x8004 message.
-    static std::u16string take(std::intptr_t lParam)
-    {
-        auto* text = reinterpret_cast<std::u16string*>(lParam);
-        std::u16string out = text ? std::move(*text) : std::u16string();
-        delete text;
-        return out;
     }
 
 private:

@@ -44,7 +44,7 @@ inline QApplication& app()
 }
 
 struct RecordingPoster final : MessagePoster {
-    void post(int message, std::intptr_t wParam, std::intptr_t) override
+    void post(ProgramMessage message, std::intptr_t wParam, std::intptr_t) override
     {
         if (message == KeypadKeyMessage)
             codes.push_back(int(wParam));

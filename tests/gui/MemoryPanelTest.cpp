@@ -22,7 +22,7 @@ struct Posted {
 };
 
 struct AllMessages final : MessagePoster {
-    void post(int message, std::intptr_t wParam, std::intptr_t lParam) override
+    void post(ProgramMessage message, std::intptr_t wParam, std::intptr_t lParam) override
     {
         posted.push_back({message, wParam, lParam});
     }

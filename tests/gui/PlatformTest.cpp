@@ -2,12 +2,15 @@
 // buffered texts, program messages, the tap-and-hold gesture and silent sounds.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/gui/WindowWarningSink.h"
 #include "platform/AssetImages.h"
 #include "platform/DataFolder.h"
 #include "platform/DisplayScale.h"
@@ -143,6 +146,53 @@ TEST(ProgramMessagesTest, ArePostedAndArriveInOrder)
     ASSERT_EQ(r.got.size(), 2u);
     EXPECT_EQ(r.got[0], (std::array<std::intptr_t, 3>{0x8006, 12, 0}));
     EXPECT_EQ(r.got[1], (std::array<std::intptr_t, 3>{0x8004, 0, 7}));
+}
+
+// A warning's text travels inside its event: it arrives with it, and an event
+// dropped with its receiver (as at shutdown) takes its text along.
+TEST(ProgramMessagesTest, WarningTextsLiveInTheirEvents)
+{
+    test::app();
+    struct TextReceiver : QObject {
+        bool event(QEvent* e) override
+        {
+            if (e->type() != ProgramMessageEvent::eventType())
+                return QObject::event(e);
+            const auto* m = static_cast<ProgramMessageEvent*>(e);
+            texts.push_back(m->text());
+            kinds.push_back(MessageKind(m->wParam()));
+            return true;
+        }
+        std::vector<std::u16string> texts;
+        std::vector<MessageKind> kinds;
+    };
+    {
+        TextReceiver r;
+        WindowWarningSink sink;
+        sink.post(u"早", MessageKind::Error); // before the receiver: waits
+        sink.setReceiver(&r);
+        sink.post(u"second", MessageKind::Information);
+        QCoreApplication::sendPostedEvents(&r);
+        EXPECT_EQ(r.texts, (std::vector<std::u16string>{u"早", u"second"}));
+        EXPECT_EQ(r.kinds, (std::vector<MessageKind>{MessageKind::Error, MessageKind::Information}));
+    }
+
+    // 200 texts of 400 KB each, never delivered: the heap is back where it was.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps no glibc counts; its leak check at exit covers this";
+#endif
+    const auto inUse = [] { return mallinfo2().uordblks; };
+    const std::size_t before = inUse();
+    {
+        auto* r = new TextReceiver;
+        WindowWarningSink sink;
+        sink.setReceiver(r);
+        for (int i = 0; i < 200; ++i)
+            sink.post(std::u16string(200'000, u'x'), MessageKind::Warning);
+        EXPECT_GT(inUse(), before + 200 * 400'000 / 2);
+        delete r; // its posted events go with it
+    }
+    EXPECT_LT(inUse(), before + 1'000'000);
 }
 
 TEST(TapAndHoldTest, RightButtonHoldsAtOnceLeftAfterTheHoldTime)

@@ -179,7 +179,7 @@ TEST_F(RecentCalculationsTest, ClearShowsTheRebuiltLinesAtTheirEnd)
 TEST_F(RecentCalculationsTest, WithoutACallbackClearPostsTheClearMessage)
 {
     struct Poster final : MessagePoster {
-        void post(int message, std::intptr_t, std::intptr_t) override { messages.push_back(message); }
+        void post(ProgramMessage message, std::intptr_t, std::intptr_t) override { messages.push_back(message); }
         std::vector<int> messages;
     } poster;
     RecentCalculationsDialog dialog(nullptr, scale_, values(3), {}, &poster);
