@@ -27,10 +27,10 @@ void IndicatorPanel::drawCaption(QImage& dc, int index, int x, int y) const
                scale_.px(5));
 }
 
-void IndicatorPanel::paint(QImage& dc, int mode, int radix, int wordSize, int angleUnit) const
+void IndicatorPanel::paint(QImage& dc, Mode mode, int radix, int wordSize, int angleUnit) const
 {
     fillRect(dc, rect_, fill_);
-    if (mode != 1)
+    if (mode != Mode::Engineering)
         return;
     radix = std::clamp(radix, 0, 3);
     drawCaption(dc, radix, 8, 8);
@@ -40,14 +40,14 @@ void IndicatorPanel::paint(QImage& dc, int mode, int radix, int wordSize, int an
         drawCaption(dc, kAngleCaption + std::clamp(angleUnit, 0, 2), 8, 18);
 }
 
-MemoryCaption::MemoryCaption(const DisplayScale& scale, int mode, const QColor& fill, const QImage& simpleCaption,
+MemoryCaption::MemoryCaption(const DisplayScale& scale, Mode mode, const QColor& fill, const QImage& simpleCaption,
                              const QImage& caption)
     : fill_(fill)
 {
-    if (mode == 0) {
+    if (mode == Mode::Simple) {
         rect_ = scale.rect(8, 34, 25, 41);
         caption_ = toSurface(simpleCaption);
-    } else if (mode >= 1 && mode <= 5) {
+    } else if (mode != Mode::Tip) {
         rect_ = scale.rect(8, 28, 25, 33);
         caption_ = toSurface(caption);
     }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 
+#include "engine/Mode.h"
 #include "platform/DisplayScale.h"
 
 namespace tb {
@@ -17,7 +18,7 @@ public:
     IndicatorPanel(const DisplayScale& scale, const QColor& fill, const QImage& strip);
 
     // Fills its rectangle; in the Engineering mode draws the two captions.
-    void paint(QImage& dc, int mode, int radix, int wordSize, int angleUnit) const;
+    void paint(QImage& dc, Mode mode, int radix, int wordSize, int angleUnit) const;
     void setFill(const QColor& fill) { fill_ = fill; }
     const QRect& rect() const { return rect_; }
 
@@ -37,7 +38,7 @@ private:
 // the scheme fill otherwise; the tip mode has none.
 class MemoryCaption {
 public:
-    MemoryCaption(const DisplayScale& scale, int mode, const QColor& fill, const QImage& simpleCaption,
+    MemoryCaption(const DisplayScale& scale, Mode mode, const QColor& fill, const QImage& simpleCaption,
                   const QImage& caption);
     void paint(QImage& dc, bool inUse) const;
     void setFill(const QColor& fill) { fill_ = fill; }

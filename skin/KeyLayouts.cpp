@@ -155,9 +155,6 @@ const std::array<KeypadLayout, 7> kLayouts{{
 
 } // namespace
 
-const KeypadLayout& keypadLayout(int mode)
-{
-    return kLayouts[mode >= 0 && mode < 7 ? std::size_t(mode) : 0];
-}
+const KeypadLayout& keypadLayout(Mode mode) { return kLayouts[std::size_t(toInt(mode))]; }
 
 } // namespace tb

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/Mode.h"
+
 namespace tb {
 
 enum class KeyBehaviour : std::uint8_t { Momentary = 0, SelectorItem = 1, Sticky = 2 };
@@ -42,8 +44,7 @@ struct KeypadLayout {
     std::span<const SelectorDef> selectors;
 };
 
-// Modes 0..6; an unknown mode gives the Simple layout.
-const KeypadLayout& keypadLayout(int mode);
+const KeypadLayout& keypadLayout(Mode mode);
 
 // The RPN replacements of the keys that change with the logic.
 inline constexpr int kRpnEqualsCode = 84, kRpnClearEntryCode = 4, kRpnOpenParenCode = 85,

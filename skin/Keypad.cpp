@@ -25,10 +25,10 @@ void Keypad::loadPictures()
 {
     const SkinFile& skin = painter_.skin();
     sprites_.clear();
-    skin.fillSpriteSheet(spriteSetForMode(mode_), sprites_);
-    sprites_.setImage(toSurface(skin.keyBitmap(mode_)));
-    skin.fillKeyLabelTable(mode_, labels_);
-    labels_.setImage(toSurface(skin.labelBitmap(mode_)));
+    skin.fillSpriteSheet(spriteSetForMode(toInt(mode_)), sprites_);
+    sprites_.setImage(toSurface(skin.keyBitmap(toInt(mode_))));
+    skin.fillKeyLabelTable(toInt(mode_), labels_);
+    labels_.setImage(toSurface(skin.labelBitmap(toInt(mode_))));
 }
 
 std::unique_ptr<KeyButton> Keypad::makeKey(const KeyDef& d) const
@@ -46,7 +46,7 @@ std::unique_ptr<KeyButton> Keypad::makeKey(const KeyDef& d) const
 
 void Keypad::build()
 {
-    mode_ = isKnown(settings_.currentMode) ? toInt(settings_.currentMode) : 0;
+    mode_ = isKnown(settings_.currentMode) ? settings_.currentMode : Mode::Simple;
     keys_.clear();
     current_ = shiftKey_ = hypKey_ = equalsKey_ = clearEntryKey_ = openParenKey_ = closeParenKey_ = nullptr;
     pageAToggle_ = pageBToggle_ = nullptr;
@@ -97,10 +97,10 @@ void Keypad::build()
         case SelectorId::Model: selector->select(settings_.selectedModel); modelSelector_ = std::move(selector); break;
         }
     }
-    if (mode_ == 1) {
+    if (mode_ == Mode::Engineering) {
         applyRadixVisibility();
         showPage(settings_.functionPage);
-    } else if (mode_ == 2) {
+    } else if (mode_ == Mode::Statistics) {
         showPage(settings_.statisticsPage);
     }
     fullRedraw_ = true;
@@ -114,14 +114,14 @@ void Keypad::skinChanged()
 
 void Keypad::logicChanged()
 {
-    if (mode_ > 1)
+    if (!isCalculatorMode(mode_))
         return;
     const bool rpn = settings_.logic == Logic::Rpn;
     if (equalsKey_)
         equalsKey_->setCode(rpn ? kRpnEqualsCode : kEqualsCode);
     if (clearEntryKey_)
         clearEntryKey_->setCode(rpn ? kRpnClearEntryCode : kClearEntryCode);
-    if (mode_ == 1) {
+    if (mode_ == Mode::Engineering) {
         if (openParenKey_)
             openParenKey_->setCode(rpn ? kRpnOpenParenCode : kOpenParenCode);
         if (closeParenKey_)
@@ -145,7 +145,7 @@ void Keypad::showPage(bool pageA)
 
 void Keypad::applyRadixVisibility()
 {
-    if (mode_ != 1)
+    if (mode_ != Mode::Engineering)
         return;
     const int radix = settings_.engineeringRadix;
     showRange(functionRow_, radix == 0);
@@ -202,7 +202,7 @@ bool Keypad::press(const QPoint& point)
     }
 
     bool pressed = false;
-    if (mode_ == 1) {
+    if (mode_ == Mode::Engineering) {
         if (radixSelector_ && radixSelector_->hitTest(point, &pressed)) {
             changes_.previousRadix = settings_.engineeringRadix;
             settings_.engineeringRadix = radixSelector_->selectedIndex();
@@ -227,7 +227,7 @@ bool Keypad::press(const QPoint& point)
             setShiftState(false);
             setHypState(false);
         }
-    } else if (mode_ == 2 && modelSelector_ && modelSelector_->hitTest(point, &pressed)) {
+    } else if (mode_ == Mode::Statistics && modelSelector_ && modelSelector_->hitTest(point, &pressed)) {
         settings_.selectedModel = modelSelector_->selectedIndex();
         selectorHit_ = true;
         poster_.post(KeypadKeyMessage, modelSelector_->selectedCode(), 0);
@@ -255,7 +255,7 @@ bool Keypad::release(const QPoint& point)
     if (!current_)
         return false;
     const bool clicked = current_->release(point);
-    if (clicked && mode_ == 1) {
+    if (clicked && mode_ == Mode::Engineering) {
         if (current_ == shiftKey_)
             setShiftState(!shiftOn_);
         else if (shiftOn_ && current_ != hypKey_)
@@ -268,7 +268,7 @@ bool Keypad::release(const QPoint& point)
             settings_.functionPage = !settings_.functionPage;
             showPage(settings_.functionPage);
         }
-    } else if (clicked && mode_ == 2) {
+    } else if (clicked && mode_ == Mode::Statistics) {
         if (current_ == pageAToggle_) {
             showPage(false);
             settings_.statisticsPage = false;
@@ -289,12 +289,12 @@ int Keypad::currentCode() const
 
 void Keypad::drawAll(QImage& dc)
 {
-    if (mode_ == 1) {
+    if (mode_ == Mode::Engineering) {
         painter_.drawBackground(dc, scale_.rect(4, 59, 197, 98));
         for (auto* s : {radixSelector_.get(), angleSelector_.get(), wordSizeSelector_.get()})
             if (s)
                 s->draw(dc, sprites_, labels_);
-    } else if (mode_ == 2 && modelSelector_) {
+    } else if (mode_ == Mode::Statistics && modelSelector_) {
         modelSelector_->draw(dc, sprites_, labels_);
     }
     for (auto& k : keys_)

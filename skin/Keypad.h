@@ -71,7 +71,7 @@ public:
     bool hypOn() const { return hypOn_; }
     bool fullRedraw() const { return fullRedraw_; }
     bool selectorHit() const { return selectorHit_; }
-    int mode() const { return mode_; }
+    Mode mode() const { return mode_; }
 
     // The key list in list order, for the window and for tests.
     const std::vector<std::unique_ptr<KeyButton>>& keys() const { return keys_; }
@@ -100,7 +100,7 @@ private:
     MessagePoster& poster_;
     std::function<void()> click_;
     DisplayScale scale_;
-    int mode_ = 0;
+    Mode mode_ = Mode::Simple;
 
     KeySpriteSheet sprites_;
     KeyLabelTable labels_;

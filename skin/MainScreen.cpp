@@ -34,7 +34,7 @@ QColor MainScreen::schemeFill() const
 
 bool MainScreen::stackShown() const
 {
-    return mode_ <= 1 && settings_.logic == Logic::Rpn && settings_.showStack;
+    return isCalculatorMode(mode_) && settings_.logic == Logic::Rpn && settings_.showStack;
 }
 
 const DigitFont& MainScreen::engineeringFont() const
@@ -62,25 +62,25 @@ void MainScreen::buildPanels()
     // Only the caption this mode shows is decoded.
     static const QImage none;
     memory_ = std::make_unique<MemoryCaption>(scale_, mode_, schemeFill(),
-                                              mode_ == 0 ? assets_.memCaptionSimple.image() : none,
-                                              mode_ >= 1 && mode_ <= 5 ? assets_.memCaption.image() : none);
+                                              mode_ == Mode::Simple ? assets_.memCaptionSimple.image() : none,
+                                              mode_ != Mode::Simple && mode_ != Mode::Tip ? assets_.memCaption.image() : none);
     constexpr int RO = DisplayPanel::ReadOnly, LA = DisplayPanel::LeftAligned;
     const auto& t = texts_;
 
     if (stackShown()) {
-        const int r1 = mode_ == 0 ? 31 : 23, r2 = r1 - 14;
+        const int r1 = mode_ == Mode::Simple ? 31 : 23, r2 = r1 - 14;
         main_ = addPanel(143, r1, 90, 12, assets_.medium, &t.fieldText[0], false, 0);
         stack_[0] = addPanel(143, r2, 90, 12, assets_.medium, &t.stackText[0], false, RO);
         stack_[1] = addPanel(39, r1, 90, 12, assets_.medium, &t.stackText[1], false, RO);
         stack_[2] = addPanel(39, r2, 90, 12, assets_.medium, &t.stackText[2], false, RO);
     }
     switch (mode_) {
-    case 0:
+    case Mode::Simple:
         if (!main_)
             main_ = addPanel(26, 16, 207, 27, assets_.large, &t.fieldText[0], false, 0);
         rate_ = addPanel(8, 8, 224, 7, assets_.rate, &t.rateText, false, LA | RO);
         break;
-    case 1:
+    case Mode::Engineering:
         if (!main_) {
             main_ = addPanel(26, 9, 207, 24, engineeringFont(), &t.fieldText[0], false, 0);
             if (settings_.logic != Logic::Rpn)
@@ -88,27 +88,27 @@ void MainScreen::buildPanels()
         }
         indicator_ = std::make_unique<IndicatorPanel>(scale_, schemeFill(), assets_.indicatorStrip.image());
         break;
-    case 2:
+    case Mode::Statistics:
         main_ = addPanel(26, 9, 207, 24, assets_.large, &t.fieldText[0], false, 0);
         counts_[0] = addPanel(28, 7, 25, 7, assets_.paren, &t.resultText2, false, LA | RO);
         counts_[1] = addPanel(28, 17, 25, 7, assets_.paren, &t.resultText3, false, LA | RO);
         break;
-    case 3:
+    case Mode::Units:
         main_ = fields_[0] = addPanel(58, 135, 175, 11, assets_.small, &t.fieldText[0], true, 0);
         result_ = addPanel(26, 9, 207, 24, assets_.large, &t.resultText, false, RO);
         break;
-    case 4:
+    case Mode::Currency:
         main_ = result_ = addPanel(26, 9, 207, 24, assets_.large, &t.resultText, false, RO);
         fields_[0] = addPanel(54, 115, 179, 11, assets_.small, &t.fieldText[0], true, 0);
         fields_[1] = addPanel(54, 139, 179, 11, assets_.small, &t.fieldText[1], true, 0);
         break;
-    case 5:
+    case Mode::Mortgage:
         main_ = result_ = addPanel(26, 9, 207, 24, assets_.large, &t.resultText, false, RO);
         for (int i = 0; i < 5; ++i)
             fields_[std::size_t(i)] =
                 addPanel(112, 48 + 23 * i, 121, 11, assets_.small, &t.fieldText[std::size_t(i)], true, 0);
         break;
-    case 6:
+    case Mode::Tip:
         main_ = fields_[0] = addPanel(101, 134, 132, 11, assets_.small, &t.fieldText[0], true, 0);
         tipResults_[0] = addPanel(63, 10, 168, 12, assets_.medium, &t.resultText, false, RO);
         tipResults_[1] = addPanel(63, 28, 168, 12, assets_.medium, &t.resultText2, false, RO);
@@ -124,7 +124,7 @@ void MainScreen::enterMode()
     mode_ = keypad_->mode();
     buildPanels();
     drawChrome();
-    if (mode_ == 4 || mode_ == 5) {
+    if (hasInputFields(mode_)) {
         const int field = sources_.currentField ? sources_.currentField() : 0;
         if (DisplayPanel* p = fieldPanel(field)) {
             p->paint(back_);
@@ -135,7 +135,7 @@ void MainScreen::enterMode()
 
 void MainScreen::drawStackCaptions()
 {
-    const int r1 = mode_ == 0 ? 31 : 23, r2 = r1 - 14;
+    const int r1 = mode_ == Mode::Simple ? 31 : 23, r2 = r1 - 14;
     const QPoint at[4] = {{134, r1}, {134, r2}, {30, r1}, {30, r2}};
     for (int i = 0; i < 4; ++i)
         maskedCopy(back_, scale_.px(at[i].x()), scale_.px(at[i].y()), assets_.stackCaptions.image(),
@@ -155,42 +155,42 @@ void MainScreen::drawChrome()
     painter_.drawWindowFrame(back_);
     const int scheme = settings_.colourScheme;
     switch (mode_) {
-    case 0:
+    case Mode::Simple:
         painter_.drawDisplayFrame(back_, 46, scheme);
         if (stackShown())
             drawStackCaptions();
         painter_.drawSeparator(back_, 113);
         break;
-    case 1:
+    case Mode::Engineering:
         painter_.drawDisplayFrame(back_, 37, scheme);
         if (stackShown())
             drawStackCaptions();
         break;
-    case 2:
+    case Mode::Statistics:
         painter_.drawDisplayFrame(back_, 37, scheme);
         break;
-    case 3:
+    case Mode::Units:
         painter_.drawDisplayFrame(back_, 37, scheme);
-        painter_.drawPanelCaptions(back_, 3);
+        painter_.drawPanelCaptions(back_, Mode::Units);
         painter_.drawFieldBox(back_, 55, 129, 181);
         painter_.drawSeparator(back_, 121);
         break;
-    case 4:
+    case Mode::Currency:
         painter_.drawDisplayFrame(back_, 37, scheme);
-        painter_.drawPanelCaptions(back_, 4);
+        painter_.drawPanelCaptions(back_, Mode::Currency);
         painter_.drawFieldBox(back_, 51, 109, 185);
         painter_.drawFieldBox(back_, 51, 133, 185);
         painter_.drawSeparator(back_, 96);
         break;
-    case 5:
+    case Mode::Mortgage:
         painter_.drawDisplayFrame(back_, 37, scheme);
-        painter_.drawPanelCaptions(back_, 5);
+        painter_.drawPanelCaptions(back_, Mode::Mortgage);
         for (int i = 0; i < 5; ++i)
             painter_.drawFieldBox(back_, 109, 42 + 23 * i, 127);
         break;
-    case 6: {
+    case Mode::Tip: {
         painter_.drawDisplayFrame(back_, 62, scheme);
-        painter_.drawPanelCaptions(back_, 6);
+        painter_.drawPanelCaptions(back_, Mode::Tip);
         painter_.drawTipBox(back_);
         // TO PAY:, TIP:, SHARE: from their strip.
         const QRect pieces[3] = {{0, 0, 48, 10}, {48, 0, 23, 10}, {0, 10, 47, 10}};
@@ -207,7 +207,7 @@ void MainScreen::drawChrome()
 
 void MainScreen::redrawMarker()
 {
-    if (mode_ != 4 && mode_ != 5)
+    if (!hasInputFields(mode_))
         return;
     if (DisplayPanel* p = fieldPanel(sources_.currentField ? sources_.currentField() : 0))
         p->markerRedraw(back_);
@@ -221,32 +221,32 @@ void MainScreen::paintPanels(bool afterKey)
     if (memory_)
         memory_->paint(back_, memoryInUse);
     switch (mode_) {
-    case 0:
+    case Mode::Simple:
         if (rate_)
             rate_->paint(back_);
         break;
-    case 1:
+    case Mode::Engineering:
         if (indicator_)
             indicator_->paint(back_, mode_, settings_.engineeringRadix, settings_.wordSize, settings_.angleUnit);
         break;
-    case 2:
+    case Mode::Statistics:
         for (DisplayPanel* p : counts_)
             if (p)
                 p->paint(back_);
         drawCountCaptions();
         break;
-    case 3:
+    case Mode::Units:
         if (result_)
             result_->paint(back_);
         break;
-    case 4:
-    case 5:
+    case Mode::Currency:
+    case Mode::Mortgage:
         for (DisplayPanel* p : fields_)
             if (p)
                 p->paint(back_);
         redrawMarker();
         break;
-    case 6:
+    case Mode::Tip:
         for (DisplayPanel* p : tipResults_)
             if (p)
                 p->paint(back_);
@@ -282,7 +282,7 @@ void MainScreen::paintAll()
 void MainScreen::logicChanged()
 {
     keypad_->logicChanged();
-    if (mode_ <= 1) {
+    if (isCalculatorMode(mode_)) {
         buildPanels();
         drawChrome();
     }
@@ -290,7 +290,7 @@ void MainScreen::logicChanged()
 
 void MainScreen::stackChanged()
 {
-    if (mode_ <= 1) {
+    if (isCalculatorMode(mode_)) {
         buildPanels();
         drawChrome();
     }
@@ -298,7 +298,7 @@ void MainScreen::stackChanged()
 
 void MainScreen::numberBaseChanged()
 {
-    if (mode_ == 1 && !stackShown() && main_)
+    if (mode_ == Mode::Engineering && !stackShown() && main_)
         main_->setFont(&engineeringFont());
 }
 
@@ -342,7 +342,7 @@ void MainScreen::selectField(int oldIndex, int newIndex)
 
 void MainScreen::markerTick()
 {
-    if (mode_ != 4 && mode_ != 5)
+    if (!hasInputFields(mode_))
         return;
     if (DisplayPanel* p = fieldPanel(sources_.currentField ? sources_.currentField() : 0)) {
         p->markerTick(back_);
@@ -372,13 +372,13 @@ std::vector<DisplayPanel*> MainScreen::hitPanels() const
                 out.push_back(p);
         return out;
     }
-    if (mode_ == 3 && result_)
+    if (mode_ == Mode::Units && result_)
         out.push_back(result_);
-    if (mode_ == 4 || mode_ == 5)
+    if (hasInputFields(mode_))
         for (DisplayPanel* p : fields_)
             if (p)
                 out.push_back(p);
-    if (mode_ == 6)
+    if (mode_ == Mode::Tip)
         for (DisplayPanel* p : tipResults_)
             if (p)
                 out.push_back(p);

@@ -78,7 +78,7 @@ public:
     std::vector<DisplayPanel*> hitPanels() const;
     DisplayPanel* fieldPanel(int index) const;
     bool stackShown() const;
-    int mode() const { return mode_; }
+    Mode mode() const { return mode_; }
 
 private:
     DisplayPanel* addPanel(int x, int y, int w, int h, const DigitFont& font, const std::u16string* text,
@@ -102,7 +102,7 @@ private:
     NullScreenSink nullScreen_;
     ScreenSink* screen_ = &nullScreen_;
     QImage back_;
-    int mode_ = 0;
+    Mode mode_ = Mode::Simple;
 
     std::vector<std::unique_ptr<DisplayPanel>> panels_;
     DisplayPanel* main_ = nullptr;

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QString>
 
+#include "engine/Mode.h"
 #include "skin/format/SkinReader.h"
 
 namespace tb {
@@ -77,8 +78,8 @@ public:
     const QImage& simpleLabelBitmap() const { return picture(SimpleLabel); }
     const QImage& labelBitmap() const { return picture(Label); }
     // simpleKeyBitmap / simpleLabelBitmap for mode 0, keyBitmap / labelBitmap otherwise.
-    const QImage& keyBitmap(int mode) const { return picture(mode == 0 ? SimpleKey : Key); }
-    const QImage& labelBitmap(int mode) const { return picture(mode == 0 ? SimpleLabel : Label); }
+    const QImage& keyBitmap(int mode) const { return picture(mode == toInt(Mode::Simple) ? SimpleKey : Key); }
+    const QImage& labelBitmap(int mode) const { return picture(mode == toInt(Mode::Simple) ? SimpleLabel : Label); }
     const QImage& converterCaptionBitmap() const { return picture(ConverterCaption); }
     const QImage& mortgageCaptionBitmap() const { return picture(MortgageCaption); }
     const QImage& tipCaptionBitmap() const { return picture(TipCaption); }

@@ -229,7 +229,7 @@ std::vector<SkinRow> SkinLibrary::rows() const
         SkinRow r;
         r.nameText = cut(e->compatible ? e->name : QStringLiteral("* ") + e->name, kRowTextLength);
         if (e->kind == 0)
-            r.sizeText = QString::number(e->size / 1024 + 1) + QStringLiteral(" KB");
+            r.sizeText = toQString(res::text(41209)).replace(QStringLiteral("%s"), QString::number(e->size / 1024 + 1));
         r.compatible = e->compatible;
         r.current = e->skinId == currentSkinId_;
         r.removable = e->kind == 0;
@@ -364,7 +364,7 @@ void SkinLibrary::renderPreview(const SkinFile& skin, QImage& dc, const DisplayS
         labels.set(k.code, KeyLabel{k.labelDx, k.labelDy, k.sourceX, k.sourceY, k.width, k.height});
     }
     labels.setImage(toSurface(skin.simpleLabelBitmap()));
-    for (const KeyDef& d : keypadLayout(0).keys) {
+    for (const KeyDef& d : keypadLayout(Mode::Simple).keys) {
         const KeySprite& s = sprites.sprite(d.kind);
         KeyButton key(d.kind, scale.px(d.x), scale.px(d.y), s.width - s.marginX, s.height - s.marginY,
                       d.behaviour, d.codes[0]);
@@ -375,9 +375,9 @@ void SkinLibrary::renderPreview(const SkinFile& skin, QImage& dc, const DisplayS
     p.setPen(Qt::black);
     p.setBackgroundMode(Qt::TransparentMode);
     p.setFont(createUiFont(13, 600, 0, false, scale.scaleShift));
-    p.drawText(scale.rect(0, 7, 240, 22), Qt::AlignCenter, QStringLiteral("预览模式: ") + skin.name());
+    p.drawText(scale.rect(0, 7, 240, 22), Qt::AlignCenter, toQString(res::text(41207)).replace(QStringLiteral("%s"), skin.name()));
     p.setFont(createUiFont(13, 400, 0, false, scale.scaleShift));
-    p.drawText(scale.rect(0, 22, 240, 44), Qt::AlignCenter, QStringLiteral("点击屏幕退出"));
+    p.drawText(scale.rect(0, 22, 240, 44), Qt::AlignCenter, toQString(res::text(41208)));
 }
 
 void SkinLibrary::previewInto(int position, QImage& dc, const DisplayScale& scale, int colourScheme) const

@@ -79,15 +79,15 @@ void SkinPainter::drawTipBox(QImage& dc) const
     drawPolyline(dc, dark.data(), 5, colourFromRef(skin_.shadowColour()), s.px(1));
 }
 
-void SkinPainter::drawPanelCaptions(QImage& dc, int mode) const
+void SkinPainter::drawPanelCaptions(QImage& dc, Mode mode) const
 {
     int first = 0, last = -1;
     const QImage* image = nullptr;
     switch (mode) {
-    case 3: first = 0; last = 3; image = &skin_.converterCaptionBitmap(); break;
-    case 4: first = 4; last = 7; image = &skin_.converterCaptionBitmap(); break;
-    case 5: first = 8; last = 12; image = &skin_.mortgageCaptionBitmap(); break;
-    case 6: first = 13; last = 17; image = &skin_.tipCaptionBitmap(); break;
+    case Mode::Units: first = 0; last = 3; image = &skin_.converterCaptionBitmap(); break;
+    case Mode::Currency: first = 4; last = 7; image = &skin_.converterCaptionBitmap(); break;
+    case Mode::Mortgage: first = 8; last = 12; image = &skin_.mortgageCaptionBitmap(); break;
+    case Mode::Tip: first = 13; last = 17; image = &skin_.tipCaptionBitmap(); break;
     default: return;
     }
     const auto labels = skin_.panelLabels();

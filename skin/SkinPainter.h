@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 
+#include "engine/Mode.h"
 #include "platform/DisplayScale.h"
 
 namespace tb {
@@ -27,7 +28,7 @@ public:
     void drawDisplayFrame(QImage& dc, int bottom, int colourScheme) const;
     void drawSeparator(QImage& dc, int y) const;
     void drawTipBox(QImage& dc) const;
-    void drawPanelCaptions(QImage& dc, int mode) const;
+    void drawPanelCaptions(QImage& dc, Mode mode) const;
     void drawFieldBox(QImage& dc, int x, int y, int width) const;
 
 private:

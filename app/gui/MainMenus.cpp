@@ -77,8 +77,8 @@ void fillCalculatorOptions(QMenu& menu, const Settings& s, const UiTexts& texts,
     menu.addSeparator();
     QAction* stack = add(menu, ShowStack, texts);
     stack->setCheckable(true);
-    // The memory texts are the memory window's titles; "内存" has no string of its own.
-    QMenu* memory = menu.addMenu(QStringLiteral("内存"));
+    // The memory texts are the memory window's titles.
+    QMenu* memory = menu.addMenu(texts.qtext(41205));
     add(*memory, MemoryStore, memoryText(texts, MemoryStore, 40056));
     add(*memory, MemoryAdd, memoryText(texts, MemoryAdd, 40055));
     add(*memory, MemoryRecall, memoryText(texts, MemoryRecall, 40054));
@@ -176,7 +176,7 @@ void fillOptionsMenu(QMenu& menu, const Settings& s, const UiTexts& texts)
         add(menu, CopyShare, texts);
         menu.addSeparator();
         // The string of 21004 is the unit converter's wording; the tip screen names its field.
-        add(menu, Paste, QStringLiteral("粘贴 \"总检查\""));
+        add(menu, Paste, texts.qtext(41206));
         add(menu, CopyTotalCheck, texts);
         menu.addSeparator();
         add(menu, EditTipLists, texts);

@@ -223,8 +223,8 @@ TEST_F(MainWindowTest, EveryModeIsReachableFromTheModeMenu)
         SCOPED_TRACE(e.mode);
         run.chooseMode(e.mode);
         EXPECT_EQ(toInt(run.state().settings().currentMode), e.mode);
-        EXPECT_EQ(run.w().screen().mode(), e.mode);
-        EXPECT_EQ(run.w().screen().keypad().mode(), e.mode);
+        EXPECT_EQ(toInt(run.w().screen().mode()), e.mode);
+        EXPECT_EQ(toInt(run.w().screen().keypad().mode()), e.mode);
         EXPECT_EQ(commandOf(run.w().optionsMenu().actions().value(0)), e.firstOption);
         EXPECT_TRUE(findCommand(run.w().modeMenu(), command::ModeFirst + e.mode)->isChecked());
         EXPECT_EQ(run.w().markerTimerRunning(), e.timer);
@@ -433,7 +433,7 @@ TEST_F(MainWindowTest, StartingInAModeShowsWhatSwitchingToItShows)
             run.chooseMode(mode);
         }
         ProgramRun run(folder());
-        ASSERT_EQ(run.w().screen().mode(), mode);
+        ASSERT_EQ(toInt(run.w().screen().mode()), mode);
         EXPECT_EQ(run.w().markerTimerRunning(), mode == 4 || mode == 5);
         const QImage started = run.w().screenImage();
         run.chooseMode(0);
@@ -529,6 +529,24 @@ TEST(PageTableTest, EachCommandAndKeyHasOneEntry)
         }
     }
     EXPECT_GE(entries, 12);
+}
+
+// Texts of the Options menus that are the window's own, not a command's string.
+TEST_F(MainWindowTest, OptionsMenusNameTheMemorySubmenuAndTheTipPaste)
+{
+    ProgramRun run(folder());
+    run.chooseMode(1);
+    QMenu* memory = nullptr;
+    for (QAction* a : run.w().optionsMenu().actions())
+        if (a->menu())
+            memory = a->menu();
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(memory->title(), QStringLiteral("内存"));
+    EXPECT_EQ(memory->actions().size(), 4);
+    run.chooseMode(6);
+    QAction* paste = findCommand(run.w().optionsMenu(), command::Paste);
+    ASSERT_NE(paste, nullptr);
+    EXPECT_EQ(paste->text(), QStringLiteral("粘贴 \"总检查\""));
 }
 
 TEST_F(MainWindowTest, AboutBoxNamesTheVersionAndTheDataFolder)
