@@ -274,7 +274,7 @@ void CalcEngine::clearEverythingAfterError()
 
 void CalcEngine::clearX()
 {
-    takeSnapshot();
+    recordUndo();
     x_.clear();
     xChanged();
     showX();
@@ -507,7 +507,7 @@ CalcEngine::SharedKey CalcEngine::handleSharedKey(KeyCode key)
     case Key::ToGrad:
         ctx_.state.targetAngleUnit = key - Key::ToDeg;
         if (ctx_.state.targetAngleUnit != ctx_.state.angleUnit) {
-            takeSnapshot();
+            recordUndo();
             convertAngleUnit();
         }
         break;
@@ -599,7 +599,7 @@ bool CalcEngine::handleSetTaxRate()
 void CalcEngine::handleTax(KeyCode key)
 {
     x_.finish();
-    takeSnapshot();
+    recordUndo();
     tape_.addNumber(x_);
     tape_.addOperation(key);
     applyTax(key);

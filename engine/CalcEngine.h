@@ -130,11 +130,13 @@ protected:
     SharedKey editEntry(KeyCode key); // point, exponent and backspace
     void handleTax(KeyCode key);
     // Where the logics differ within the shared keys.
-    virtual void takeSnapshot();  // the undo record before a change
-    virtual void startNumber();   // a digit, point or exponent key: a new number, or more of it
-    virtual void xChanged() {}    // x was changed in place (RPN mirrors it into X)
+    virtual void recordUndo() { takeSnapshot(); } // the undo record before a change
+    virtual void startNumber(); // a digit, point or exponent key: a new number, or more of it
+    virtual void xChanged() {}  // x was changed in place (RPN mirrors it into X)
     virtual std::int8_t resultState() const { return ResultShown; } // after a one-key result
 
+    // The algebraic undo record: x, y and the pending work.
+    void takeSnapshot();
     void runChecks();
     void evaluatePending(int level);
     void pushPending();

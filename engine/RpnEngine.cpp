@@ -59,7 +59,7 @@ void RpnEngine::writeStackTexts()
     }
 }
 
-void RpnEngine::takeSnapshot()
+void RpnEngine::recordUndo()
 {
     RpnSnapshot s{X(), Y(), Z(), T()};
     s.x.normalise();
@@ -158,7 +158,7 @@ void RpnEngine::binaryOperator(KeyCode key)
 {
     x_.finish();
     showX();
-    takeSnapshot();
+    recordUndo();
     tape_.addNumber(X());
     tape_.addOperation(key);
     entering_ = false;
@@ -177,7 +177,7 @@ void RpnEngine::binaryOperator(KeyCode key)
 void RpnEngine::unaryFunction(KeyCode key)
 {
     x_.finish();
-    takeSnapshot();
+    recordUndo();
     tape_.addNumber(x_);
     tape_.addOperation(key);
     entering_ = false;
@@ -191,7 +191,7 @@ void RpnEngine::unaryFunction(KeyCode key)
 void RpnEngine::percent()
 {
     x_.finish();
-    takeSnapshot();
+    recordUndo();
     DisplayNumber hundred = makeNumber();
     hundred.setDouble(100.0);
     DisplayNumber r = Y();
@@ -208,7 +208,7 @@ void RpnEngine::percent()
 void RpnEngine::enter()
 {
     x_.finish();
-    takeSnapshot();
+    recordUndo();
     mirrorX();
     lift();
     writeStackTexts();
@@ -305,7 +305,7 @@ void RpnEngine::putValue()
 void RpnEngine::setValue(const DisplayNumber& value)
 {
     if (checksActive_)
-        takeSnapshot();
+        recordUndo();
     x_.clear();
     x_.assign(value);
     putValue();
@@ -314,7 +314,7 @@ void RpnEngine::setValue(const DisplayNumber& value)
 void RpnEngine::setValueDouble(double value)
 {
     if (checksActive_)
-        takeSnapshot();
+        recordUndo();
     x_.clear();
     x_.setDouble(value);
     putValue();
@@ -346,7 +346,7 @@ void RpnEngine::memoryClear()
 
 void RpnEngine::memoryRecall()
 {
-    takeSnapshot();
+    recordUndo();
     x_.clear();
     x_.setDouble(memory().recall());
     entering_ = false;

@@ -52,7 +52,7 @@ private:
     DisplayNumber& Z() { return stack_[2]; }
     DisplayNumber& T() { return stack_[3]; }
 
-    void takeSnapshot() override;
+    void recordUndo() override;
     void startNumber() override;
     void xChanged() override { mirrorX(); }
     std::int8_t resultState() const override { return AfterOperation; }
