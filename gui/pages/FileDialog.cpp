@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
 
 #include "controls/DialogMessages.h"
 #include "platform/UiFont.h"
@@ -20,6 +21,21 @@ FileDialog make(FileDialog::Kind kind, const DisplayScale& scale, int descriptio
         d.setDefaultExtension(ext);
     return d;
 }
+
+// Names a file's kind from its name alone. Qt's own provider reads the first
+// bytes of every listed file to guess its type, which blocks for ever on a FIFO
+// or on files such as /proc/kmsg.
+class NameOnlyIconProvider final : public QFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QStringLiteral("Folder");
+        return info.suffix().isEmpty() ? QStringLiteral("File") : info.suffix().toUpper() + QStringLiteral(" File");
+    }
+};
 
 } // namespace
 
@@ -47,6 +63,8 @@ QString FileDialog::nameFilter() const
 bool FileDialog::run(QWidget* owner)
 {
     QFileDialog dialog(owner);
+    NameOnlyIconProvider icons;
+    dialog.setIconProvider(&icons);
     dialog.setObjectName(kind_ == Save ? QStringLiteral("saveDialog") : QStringLiteral("openDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(kind_ == Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
