@@ -66,6 +66,9 @@ bool StatDataSet::filterKey(KeyCode key, double value)
 {
     result = value;
     error = false;
+    // Only the keys that show a value need the summaries (digits pass here too).
+    if ((key >= StatKey::CoefficientA && key <= StatKey::Correlation) || (key >= StatKey::SumXY && key <= StatKey::CountY))
+        refresh();
     std::optional<double> shown;
     switch (key) {
     case StatKey::Linear:
@@ -172,7 +175,7 @@ void StatDataSet::deleteRange(bool fromX, std::int64_t first, std::int64_t last)
     if (first < 0 || first >= static_cast<std::int64_t>(n) || first > last)
         return;
     last = std::min<std::int64_t>(last, n - 1);
-    const bool pairsChanged = first < static_cast<std::int64_t>(pairCount_);
+    const bool pairsChanged = first < static_cast<std::int64_t>(pairCount());
     for (auto* v : {fromX ? &x_ : &y_, fromX ? &lnX_ : &lnY_})
         std::copy(v->begin() + last + 1, v->begin() + n, v->begin() + first);
     n -= static_cast<std::uint32_t>(last - first + 1);
@@ -196,7 +199,7 @@ void StatDataSet::clearAll()
 
 // ---- recompute -----------------------------------------------------------
 
-void StatDataSet::extendSums(const std::vector<double>& v, std::uint32_t n, ListRun& run, ListSummary& s)
+void StatDataSet::extendSums(const std::vector<double>& v, std::uint32_t n, ListRun& run, ListSummary& s) const
 {
     if (n == 0) {
         s = ListSummary{};
@@ -231,7 +234,7 @@ void StatDataSet::extendSums(const std::vector<double>& v, std::uint32_t n, List
     s.maximum = hi;
 }
 
-void StatDataSet::extendPairSums()
+void StatDataSet::extendPairSums() const
 {
     for (std::uint32_t i = pairSums_.count; i < pairCount_; ++i) {
         if (i % kCheckpointStep == 0 && i > 0)
@@ -241,7 +244,7 @@ void StatDataSet::extendPairSums()
     }
 }
 
-void StatDataSet::rewindSums(ListRun& run, ListSummary& s, std::uint32_t keep)
+void StatDataSet::rewindSums(ListRun& run, ListSummary& s, std::uint32_t keep) const
 {
     if (keep >= run.summed)
         return;
@@ -261,7 +264,7 @@ void StatDataSet::rewindSums(ListRun& run, ListSummary& s, std::uint32_t keep)
     run.checkpoints.resize(j - 1);
 }
 
-void StatDataSet::rewindPairSums(std::uint32_t keep)
+void StatDataSet::rewindPairSums(std::uint32_t keep) const
 {
     if (keep >= pairSums_.count)
         return;
@@ -277,7 +280,7 @@ void StatDataSet::rewindPairSums(std::uint32_t keep)
     pairCheckpoints_.resize(j - 1);
 }
 
-void StatDataSet::rewindAllSums()
+void StatDataSet::rewindAllSums() const
 {
     rewindSums(xRun_, xSummary_, 0);
     rewindSums(yRun_, ySummary_, 0);
@@ -285,6 +288,23 @@ void StatDataSet::rewindAllSums()
 }
 
 void StatDataSet::recompute(bool xChanged, bool yChanged, bool pairsChanged)
+{
+    pending_.x = pending_.x || xChanged;
+    pending_.y = pending_.y || yChanged;
+    pending_.pairs = pending_.pairs || pairsChanged;
+    writeCountTexts();
+}
+
+void StatDataSet::refresh() const
+{
+    if (!pending_.x && !pending_.y && !pending_.pairs)
+        return;
+    const Pending p = pending_;
+    pending_ = {};
+    recomputeNow(p.x, p.y, p.pairs);
+}
+
+void StatDataSet::recomputeNow(bool xChanged, bool yChanged, bool pairsChanged) const
 {
     // First pass: carry the running sums forward over the new values.
     if (xChanged)
@@ -330,10 +350,9 @@ void StatDataSet::recompute(bool xChanged, bool yChanged, bool pairsChanged)
         finish(x_, nX_, deviationX, xSummary_);
     if (yChanged)
         finish(y_, nY_, deviationY, ySummary_);
-    writeCountTexts();
 }
 
-void StatDataSet::writeCountTexts()
+void StatDataSet::writeCountTexts() const
 {
     setBufferText(texts_.resultText2, countText(nX_));
     setBufferText(texts_.resultText3, countText(nY_));
@@ -343,6 +362,7 @@ void StatDataSet::writeCountTexts()
 
 const RegressionModel* StatDataSet::model(int index) const
 {
+    refresh();
     return index >= 0 && index < 4 ? models_[index] : nullptr;
 }
 
@@ -412,6 +432,7 @@ void StatDataSet::refreshLogs(bool forX, std::uint32_t from)
 
 std::u16string StatDataSet::summaryText() const
 {
+    refresh();
     auto number = [this](double v) {
         DisplayNumber d(settings_);
         d.setDouble(v);
@@ -489,18 +510,82 @@ void StatDataSet::loadState(ByteReader& in)
         recompute(true, true);
 }
 
+void StatDataSet::writeExtension(ByteWriter& w) const
+{
+    if (nX_ <= kMaxRecordValues && nY_ <= kMaxRecordValues)
+        return;
+    const std::uint32_t extraX = nX_ - std::min(nX_, kMaxRecordValues);
+    const std::uint32_t extraY = nY_ - std::min(nY_, kMaxRecordValues);
+    w.u8(kExtensionTag);
+    w.u32(extraX);
+    w.u32(extraY);
+    for (std::uint32_t i = 0; i < extraX; ++i)
+        w.f64(x_[kMaxRecordValues + i]);
+    for (std::uint32_t i = 0; i < extraY; ++i)
+        w.f64(y_[kMaxRecordValues + i]);
+}
+
+bool StatDataSet::readExtension(ByteReader& r)
+{
+    std::uint8_t tag = 0;
+    if (!r.peek(tag) || tag != kExtensionTag)
+        return false;
+    r.u8(tag);
+    std::uint32_t extraX = 0, extraY = 0;
+    const bool counted = r.u32(extraX) && r.u32(extraY);
+    const std::uint64_t need = 8ull * extraX + 8ull * extraY;
+    // Values that would not follow their record's 255 belong to no list.
+    if (!counted || need > r.remaining() || (extraX > 0 && nX_ != kMaxRecordValues)
+        || (extraY > 0 && nY_ != kMaxRecordValues)) {
+        r.setPosition(r.data().size());
+        return true;
+    }
+    for (bool toX : {true, false})
+        for (std::uint32_t i = 0, n = toX ? extraX : extraY; i < n; ++i) {
+            double v = 0;
+            r.f64(v);
+            append(toX, v);
+        }
+    recompute(extraX > 0, extraY > 0);
+    return true;
+}
+
 std::vector<std::uint8_t> StatDataSet::recordBytes() const
 {
     std::vector<std::uint8_t> bytes;
     ByteWriter w(bytes);
     writeRecord(w);
+    writeExtension(w);
     return bytes;
 }
 
 void StatDataSet::loadBytes(std::span<const std::uint8_t> bytes)
 {
-    ByteReader r(bytes.first(std::min(bytes.size(), kFileReadLimit)));
+    ByteReader r(bytes);
     loadState(r);
+    readExtension(r);
+}
+
+bool StatDataSet::isDataSetFile(std::span<const std::uint8_t> b)
+{
+    if (b.size() < 3 || b[0] != kRecordMarker)
+        return false;
+    const std::uint64_t nX = b[1];
+    const std::uint64_t yAt = 2 + 8 * nX;
+    if (yAt >= b.size())
+        return false;
+    const std::uint64_t nY = b[yAt];
+    const std::uint64_t end = yAt + 1 + 8 * nY;
+    if (end == b.size())
+        return true;
+    if (end + 9 > b.size() || b[end] != kExtensionTag)
+        return false;
+    ByteReader r(b, end + 1);
+    std::uint32_t extraX = 0, extraY = 0;
+    r.u32(extraX);
+    r.u32(extraY);
+    return (extraX == 0 || nX == kMaxRecordValues) && (extraY == 0 || nY == kMaxRecordValues)
+        && (extraX > 0 || extraY > 0) && end + 9 + 8ull * extraX + 8ull * extraY == b.size();
 }
 
 bool StatDataSet::saveFile(const std::string& path) const
@@ -510,11 +595,13 @@ bool StatDataSet::saveFile(const std::string& path) const
 
 FileLoad StatDataSet::loadFile(const std::string& path)
 {
-    const FileRead file = readFileHead(path, kFileReadLimit);
+    const FileRead file = readWholeFile(path, kFileReadLimit);
+    if (file.status == ReadStatus::TooLarge)
+        return FileLoad::NotADataSet;
     if (!file.ok())
         return FileLoad::Unreadable;
-    // The user chose the wrong file: keep the data rather than empty it.
-    if (file.bytes.empty() || file.bytes.front() != kRecordMarker)
+    // Checked whole first: a picture or a cut file must not empty the data set.
+    if (!isDataSetFile(file.bytes))
         return FileLoad::NotADataSet;
     loadBytes(file.bytes);
     return FileLoad::Loaded;

@@ -1,8 +1,9 @@
 #pragma once
 // The statistics object: the X and Y lists, their summaries, the pair values
-// and the four regression models, all recomputed after every change so that
-// every reader sees consistent values. The statistics engine hands it every
-// key first (KeyHook).
+// and the four regression models. The summaries and fits are brought up to
+// date when they are next read, not at every added value, so every reader sees
+// consistent values and entering a million values costs no million refits. The
+// statistics engine hands it every key first (KeyHook).
 #include "engine/ByteStream.h"
 #include "engine/CalcEngine.h"
 #include "engine/NumberSettings.h"
@@ -10,6 +11,7 @@
 #include "engine/WarningSink.h"
 #include "statistics/RegressionModel.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -56,9 +58,12 @@ public:
     static constexpr std::uint8_t kRecordMarker = 0x4D; // 'M'
     static constexpr std::uint32_t kCapacityStep = 10;
     // A record's counts are one byte: lists longer than this keep their first
-    // kMaxRecordValues values in the record.
+    // kMaxRecordValues values in the record and the rest in the extension that
+    // follows it, which a reader of the record alone skips.
     static constexpr std::uint32_t kMaxRecordValues = 255;
-    static constexpr std::size_t kFileReadLimit = 50000;
+    static constexpr std::uint8_t kExtensionTag = 0xE8;
+    // ".tbf" files are read whole up to this size (sixteen million values).
+    static constexpr std::size_t kFileReadLimit = 256u << 20;
     static constexpr std::size_t kSummaryCapacity = 1024; // characters, terminator included
     static constexpr std::size_t kFailureBufferCapacity = 200;
 
@@ -82,14 +87,30 @@ public:
     std::uint32_t nX() const { return nX_; }
     std::uint32_t nY() const { return nY_; }
     std::uint32_t capacity() const { return capacity_; }
-    std::uint32_t pairCount() const { return pairCount_; }
-    double sumXY() const { return sumXY_; }
-    const ListSummary& xSummary() const { return xSummary_; }
-    const ListSummary& ySummary() const { return ySummary_; }
+    std::uint32_t pairCount() const { return std::min(nX_, nY_); }
+    double sumXY() const
+    {
+        refresh();
+        return sumXY_;
+    }
+    const ListSummary& xSummary() const
+    {
+        refresh();
+        return xSummary_;
+    }
+    const ListSummary& ySummary() const
+    {
+        refresh();
+        return ySummary_;
+    }
 
     // Model by index 0..3 (null outside), and the one the keys use.
     const RegressionModel* model(int index) const;
-    const RegressionModel& currentModel() const { return *current_; }
+    const RegressionModel& currentModel() const
+    {
+        refresh();
+        return *current_;
+    }
     int currentModelIndex() const;
     // Makes model `index` current; an index outside 0..3 changes nothing.
     void applySelectedModel(int index);
@@ -106,7 +127,7 @@ public:
     std::u16string summaryText() const;
 
     // Rewrites the X and Y counts into resultText2 and resultText3.
-    void writeCountTexts();
+    void writeCountTexts() const;
 
     // The data-set record at the writer's position.
     void writeRecord(ByteWriter& out) const;
@@ -114,17 +135,31 @@ public:
     // False, with the position unchanged, when no record starts there. A record
     // cut short keeps the values it holds whole and ends at the last byte.
     bool readRecord(ByteReader& in);
+    // The values after the first kMaxRecordValues of each list: the tag, the
+    // two counts (u32), then the values. Nothing is written when both lists fit
+    // the record. Reading appends them to lists that the record filled; false,
+    // with the position unchanged, when no extension starts there. One whose
+    // counts do not fit its bytes, or that follows a list the record did not
+    // fill, is skipped whole.
+    void writeExtension(ByteWriter& out) const;
+    bool readExtension(ByteReader& in);
     // The block of the settings file: the record written as above; on reading,
-    // the lists are emptied first, then the record (if any) is read.
+    // the lists are emptied first, then the record (if any) is read. The
+    // extension is a block of its own after the file's last block.
     void saveState(ByteWriter& out) const { writeRecord(out); }
     void loadState(ByteReader& in);
+    void saveExtensionState(ByteWriter& out) const { writeExtension(out); }
+    void loadExtensionState(ByteReader& in) { readExtension(in); }
 
-    // ".tbf" data-set files: exactly one record. loadBytes always replaces the
-    // lists; a file that cannot be written or read, or that does not start with
-    // a record (an empty or foreign file), changes nothing.
+    // ".tbf" data-set files: one record, then the extension when a list is longer.
     std::vector<std::uint8_t> recordBytes() const;
+    // The bytes of a record (and extension) in a stream, as the settings file holds it.
     void loadBytes(std::span<const std::uint8_t> bytes);
+    // Whether the bytes are a whole data-set file: the marker, counts that
+    // agree with the length, the extension's included.
+    static bool isDataSetFile(std::span<const std::uint8_t> bytes);
     bool saveFile(const std::string& path) const;
+    // A file that cannot be read, or is not a whole data set, leaves the lists as they are.
     FileLoad loadFile(const std::string& path);
 
 private:
@@ -134,9 +169,14 @@ private:
 
     void append(bool toX, double v);
     void deleteRange(bool fromX, std::int64_t first, std::int64_t last);
+    // Notes a change for the next read and rewrites the counts.
     // `pairsChanged` false: the changed values all lie beyond the pairs, so
     // the pair values and fits, which read only the pairs, stand as they are.
     void recompute(bool xChanged, bool yChanged, bool pairsChanged = true);
+    // Brings what changed up to date; every reader of a summary, the pair
+    // values or a model calls it first.
+    void refresh() const;
+    void recomputeNow(bool xChanged, bool yChanged, bool pairsChanged) const;
     // The first pass of a list's summary: sum, squares, minimum, maximum.
     struct RunningSums {
         double sum, squares, lo, hi;
@@ -150,13 +190,13 @@ private:
         std::vector<RunningSums> checkpoints;
     };
     // Carries the first pass of a list's summary forward to all n values.
-    void extendSums(const std::vector<double>& values, std::uint32_t n, ListRun& run, ListSummary& out);
-    void extendPairSums();
+    void extendSums(const std::vector<double>& values, std::uint32_t n, ListRun& run, ListSummary& out) const;
+    void extendPairSums() const;
     // Edits that change values from index `keep` on take the running sums
     // back to the last checkpoint at or before it.
-    void rewindSums(ListRun& run, ListSummary& s, std::uint32_t keep);
-    void rewindPairSums(std::uint32_t keep);
-    void rewindAllSums();
+    void rewindSums(ListRun& run, ListSummary& s, std::uint32_t keep) const;
+    void rewindPairSums(std::uint32_t keep) const;
+    void rewindAllSums() const;
     void grow();
     void refreshLogs(bool forX, std::uint32_t from);
     // Posts the current model's failure and marks the key as failed; false
@@ -169,15 +209,22 @@ private:
 
     std::uint32_t capacity_ = kCapacityStep;
     std::vector<double> x_, y_;
-    std::vector<double> weightX_, weightY_;
+    mutable std::vector<double> weightX_, weightY_;
     // ln of each value (NaN where the value is not positive), kept with the
     // lists so that refitting the logarithmic models after each key takes no
     // logarithms of the whole lists.
     std::vector<double> lnX_, lnY_;
     std::uint32_t nX_ = 0, nY_ = 0;
-    std::uint32_t pairCount_ = 0;
-    ListSummary xSummary_, ySummary_;
-    double sumXY_ = 0;
+
+    // Everything below until the models is derived from the lists and brought
+    // up to date by refresh(), from const readers too.
+    struct Pending {
+        bool x = false, y = false, pairs = false;
+    };
+    mutable Pending pending_;
+    mutable std::uint32_t pairCount_ = 0;
+    mutable ListSummary xSummary_, ySummary_;
+    mutable double sumXY_ = 0;
 
     // Every first-pass sum runs in index order from 0, so while a list only
     // grows at its end its sums are carried forward by one addition per new
@@ -185,10 +232,10 @@ private:
     // state after every kCheckpointStep-th value is kept, so that an edit at
     // index k resumes from the checkpoint before k instead of from 0.
     static constexpr std::uint32_t kCheckpointStep = 256;
-    ListRun xRun_, yRun_;
-    PairSums pairSums_; // sumXY_ runs with it
-    std::vector<RunningPairSums> pairCheckpoints_;
-    std::uint32_t weightsUsed_ = 0; // the weights from here on are 0
+    mutable ListRun xRun_, yRun_;
+    mutable PairSums pairSums_; // sumXY_ runs with it
+    mutable std::vector<RunningPairSums> pairCheckpoints_;
+    mutable std::uint32_t weightsUsed_ = 0; // the weights from here on are 0
 
     LinearModel linear_;
     LogarithmicModel logarithmic_;

@@ -87,6 +87,10 @@ std::vector<StateBlock> AppState::blocks()
              statistics_->loadState(r);
          }},
         {[this](ByteWriter& w) { modeList_.saveState(w); }, [this](ByteReader& r) { modeList_.loadState(r); }},
+        // The values beyond the record's 255, after the last block so that a
+        // reader of the older layout never meets them.
+        {[this](ByteWriter& w) { statistics_->saveExtensionState(w); },
+         [this](ByteReader& r) { statistics_->loadExtensionState(r); }},
     };
 }
 
@@ -105,16 +109,21 @@ bool AppState::load()
     return settingsLoad_ == StateFileLoad::Read;
 }
 
+std::u16string AppState::textWithPath(int id, const std::string& path)
+{
+    std::u16string text(res::text(id));
+    const auto at = text.find(u"%s");
+    if (at != std::u16string::npos)
+        text.replace(at, 2, res::fromUtf8(path));
+    return text;
+}
+
 void AppState::reportLeftAlone(StateFileLoad outcome, const std::string& path, bool& reported)
 {
     if (outcome != StateFileLoad::LeftAlone || reported)
         return;
     reported = true;
-    std::u16string text(res::text(kUnreadableFileTextId));
-    const auto at = text.find(u"%s");
-    if (at != std::u16string::npos)
-        text.replace(at, 2, res::fromUtf8(path));
-    world_->warnings().post(text, MessageKind::Information);
+    world_->warnings().post(textWithPath(kUnreadableFileTextId, path), MessageKind::Information);
 }
 
 void AppState::save()

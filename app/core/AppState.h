@@ -157,6 +157,7 @@ private:
     void makeUnitDatabase();
     // Says once per file that it is there but cannot be read, and is left alone.
     void reportLeftAlone(StateFileLoad outcome, const std::string& path, bool& reported);
+    static std::u16string textWithPath(int id, const std::string& path);
 
     StateFilePaths paths_;
     Settings settings_;

@@ -27,7 +27,7 @@ public:
     static constexpr std::size_t kHeaderSize = 58;
     // The image grows with the constants library and the data set; the reader
     // takes the whole file up to this bound.
-    static constexpr std::size_t kMaxImageSize = 64u << 20;
+    static constexpr std::size_t kMaxImageSize = 256u << 20;
 
     // XORs the bytes with the program's keystream; the same call unscrambles.
     static void scramble(std::span<std::uint8_t> bytes);

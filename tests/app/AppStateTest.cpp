@@ -136,7 +136,8 @@ TEST_F(AppStateFiles, FullStateRoundTripsThroughTheSettingsFile)
         a->shutdown();
         saved = image(*a);
         const auto starts = blockStarts(*a);
-        const std::uint8_t tags[] = {0xFF, 0xDE, 0xDF, 0xE0, 0xE1, 0xFD, 0xFA, 0x4D, 0x63};
+        // The extension of the data set's long lists after the last block.
+        const std::uint8_t tags[] = {0xFF, 0xDE, 0xDF, 0xE0, 0xE1, 0xFD, 0xFA, 0x4D, 0x63, 0xE8};
         ASSERT_EQ(starts.size(), std::size(tags) + 1);
         ASSERT_EQ(starts.back(), saved.size());
         for (std::size_t i = 0; i < std::size(tags); ++i)
@@ -169,10 +170,12 @@ TEST_F(AppStateFiles, FullStateRoundTripsThroughTheSettingsFile)
     EXPECT_EQ(records.back().value, 42.5);
     EXPECT_TRUE(records.back().favourite);
     EXPECT_EQ(b->statistics().currentModelIndex(), 3);
-    // A record keeps the first 255 values of each list.
-    EXPECT_EQ(b->statistics().nX(), StatDataSet::kMaxRecordValues);
-    EXPECT_EQ(b->statistics().nY(), StatDataSet::kMaxRecordValues);
+    // Every value, the record's 255 and the extension's rest.
+    EXPECT_EQ(b->statistics().nX(), 300u);
+    EXPECT_EQ(b->statistics().nY(), 260u);
     EXPECT_EQ(b->statistics().yValues()[254], 249);
+    EXPECT_EQ(b->statistics().yValues()[259], 254);
+    EXPECT_EQ(b->statistics().xValues()[299], 300);
     EXPECT_EQ(b->modeList().modeAt(0), 6);
     EXPECT_FALSE(b->modeList().shown(2));
     EXPECT_TRUE(b->modeList().shown(3));

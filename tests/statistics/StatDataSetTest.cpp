@@ -658,3 +658,48 @@ TEST_F(StatDataSetTest, EditsAroundCheckpointsAgreeWithAFreshSet)
 
 } // namespace
 } // namespace tb
+
+namespace tb {
+namespace {
+
+// The summaries and fits are computed when read; reading them after every key
+// or only at the end, after adds and deletes, gives the same bits.
+TEST(StatDataSetLazy, ReadingEarlyOrLateGivesTheSameBits)
+{
+    NumberSettings settings;
+    SharedTexts texts;
+    NullWarningSink sink;
+    StatDataSet eager(settings, texts, sink), late(settings, texts, sink);
+    auto everything = [](StatDataSet& d) {
+        std::vector<double> out;
+        for (KeyCode k = StatKey::SumXY; k <= StatKey::CountY; ++k)
+            if (k != StatKey::EstimateX && k != StatKey::EstimateY) {
+                d.filterKey(k, 0);
+                out.push_back(d.result);
+            }
+        for (int m = 0; m < 4; ++m)
+            for (KeyCode k : {StatKey::CoefficientA, StatKey::CoefficientB, StatKey::Correlation}) {
+                d.filterKey(KeyCode(StatKey::Linear + m), 0);
+                d.filterKey(k, 0);
+                out.push_back(d.error ? -12345 : d.result);
+            }
+        return out;
+    };
+    for (int i = 0; i < 700; ++i) {
+        const double v = std::sin(i * 0.7) * 100 + 101;
+        for (StatDataSet* d : {&eager, &late}) {
+            d->filterKey(i % 3 ? StatKey::AddX : StatKey::AddY, v);
+            if (i % 97 == 96)
+                d->deleteXRange(i / 5, i / 5 + 3);
+        }
+        (void)everything(eager);
+    }
+    const auto a = everything(eager), b = everything(late);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(a[i]), std::bit_cast<std::uint64_t>(b[i])) << i;
+    EXPECT_EQ(eager.summaryText(), late.summaryText());
+}
+
+} // namespace
+} // namespace tb

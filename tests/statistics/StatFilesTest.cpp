@@ -184,12 +184,96 @@ TEST_F(StatFilesTest, SaveAndLoadFiles)
 
     EXPECT_FALSE(data.saveFile(path("no-such-dir/x.tbf")));
 
-    // Bytes after the record are not part of it.
+    // Bytes after the record make it no data-set file: the lists stay.
     Bytes trailing = data.recordBytes();
     trailing.insert(trailing.end(), {1, 2, 3});
     ASSERT_TRUE(writeFileAtomically(path("trailing.tbf"), trailing));
-    ASSERT_EQ(other.loadFile(path("trailing.tbf")), FileLoad::Loaded);
-    EXPECT_THAT(other.xValues(), ElementsAre(0.1, -7e300));
+    other.addY(8);
+    EXPECT_EQ(other.loadFile(path("trailing.tbf")), FileLoad::NotADataSet);
+    EXPECT_THAT(other.yValues(), ElementsAre(3, 8));
+}
+
+// A file that is not a data set (a picture, a text, a cut or padded file, a
+// folder) is refused after reading it whole, and the values the user has stay.
+TEST_F(StatFilesTest, ForeignFilesKeepTheDataSet)
+{
+    for (int i = 0; i < 300; ++i)
+        data.addX(i);
+    data.addY(1);
+    const Bytes good = data.recordBytes();
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    std::vector<Case> cases = {
+        {"empty", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o', '\n'}},
+        {"picture", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}},
+        {"marker only", {0x4D}},
+        {"record cut", Bytes(good.begin(), good.begin() + 100)},
+        {"extension cut", Bytes(good.begin(), good.end() - 1)},
+        {"extension padded", [&] { Bytes b = good; b.push_back(0); return b; }()},
+        {"extension count too high", [&] { Bytes b = good; b[3 + 8 * 256 + 1] = 46; return b; }()},
+    };
+    // An extension after an X list that the record did not fill.
+    Bytes unfilled{0x4D, 1, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, StatDataSet::kExtensionTag, 1, 0, 0, 0, 0, 0, 0, 0,
+                   0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
+    cases.push_back({"extension after a short list", unfilled});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(StatDataSet::isDataSetFile(c.bytes));
+        ASSERT_TRUE(writeFileAtomically(path("f.tbf"), c.bytes));
+        StatDataSet other(settings, texts, sink);
+        other.addX(5);
+        EXPECT_EQ(other.loadFile(path("f.tbf")), FileLoad::NotADataSet);
+        EXPECT_THAT(other.xValues(), ElementsAre(5));
+    }
+    EXPECT_TRUE(StatDataSet::isDataSetFile(good));
+    EXPECT_TRUE(StatDataSet::isDataSetFile(Bytes{0x4D, 0, 0}));
+    StatDataSet other(settings, texts, sink);
+    EXPECT_EQ(other.loadFile(dir), FileLoad::Unreadable);
+}
+
+// More than 255 values: the first 255 of each list stay a record of today's
+// layout, which a reader of the record alone takes whole; the rest follow in
+// the extension, and every value comes back, bit for bit.
+TEST_F(StatFilesTest, LongListsRoundTripThroughTheExtension)
+{
+    std::vector<double> xs, ys;
+    for (int i = 0; i < 300; ++i)
+        xs.push_back(i * 0.1 - 3);
+    for (int i = 0; i < 256; ++i)
+        ys.push_back(-i * 1e-300);
+    data.addValues(xs, ys);
+    ASSERT_TRUE(data.saveFile(path("long.tbf")));
+    const Bytes bytes = *test::fileBytes(path("long.tbf"));
+    ASSERT_EQ(bytes.size(), 3 + 8 * 510 + 9 + 8 * (45 + 1));
+    EXPECT_EQ(bytes[1], 255);
+    EXPECT_EQ(bytes[3 + 8 * 510], StatDataSet::kExtensionTag);
+
+    StatDataSet back(settings, texts, sink);
+    ASSERT_EQ(back.loadFile(path("long.tbf")), FileLoad::Loaded);
+    EXPECT_THAT(back.xValues(), ::testing::ElementsAreArray(xs));
+    EXPECT_THAT(back.yValues(), ::testing::ElementsAreArray(ys));
+    EXPECT_EQ(back.summaryText(), data.summaryText());
+    EXPECT_EQ(texts.resultText2, u"300");
+
+    // A reader of the record alone sees the first 255 of each, and the
+    // extension's tag where its record ends.
+    StatDataSet strict(settings, texts, sink);
+    ByteReader r(bytes);
+    ASSERT_TRUE(strict.readRecord(r));
+    EXPECT_EQ(strict.nX(), 255u);
+    EXPECT_EQ(strict.nY(), 255u);
+    EXPECT_EQ(strict.xValues()[254], xs[254]);
+    std::uint8_t next = 0;
+    ASSERT_TRUE(r.peek(next));
+    EXPECT_EQ(next, StatDataSet::kExtensionTag);
+
+    // At most 255 values: byte for byte the record alone.
+    StatDataSet small(settings, texts, sink);
+    small.addValues(std::span(xs).first(255), std::span(ys).first(10));
+    EXPECT_EQ(small.recordBytes().size(), 3 + 8 * 265u);
 }
 
 TEST_F(StatFilesTest, SummaryFile)
