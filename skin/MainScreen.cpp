@@ -55,7 +55,7 @@ void MainScreen::buildPanels()
     panels_.clear();
     main_ = rate_ = result_ = nullptr;
     stack_ = {};
-    counts_ = {};
+    counts_.clear();
     fields_ = {};
     tipResults_ = {};
     indicator_.reset();
@@ -90,8 +90,9 @@ void MainScreen::buildPanels()
         break;
     case Mode::Statistics:
         main_ = addPanel(26, 9, 207, 24, assets_.large, &t.fieldText[0], false, 0);
-        counts_[0] = addPanel(28, 7, 25, 7, assets_.paren, &t.resultText2, false, LA | RO);
-        counts_[1] = addPanel(28, 17, 25, 7, assets_.paren, &t.resultText3, false, LA | RO);
+        counts_.build([this](int x, int y, int w, int h, const DigitFont& font, const std::u16string* text,
+                             int flags) { return addPanel(x, y, w, h, font, text, false, flags); },
+                      assets_, t);
         break;
     case Mode::Units:
         main_ = fields_[0] = addPanel(58, 135, 175, 11, assets_.small, &t.fieldText[0], true, 0);
@@ -140,13 +141,6 @@ void MainScreen::drawStackCaptions()
     for (int i = 0; i < 4; ++i)
         maskedCopy(back_, scale_.px(at[i].x()), scale_.px(at[i].y()), assets_.stackCaptions.image(),
                    scale_.px(9 * i), 0, scale_.px(9), scale_.px(10));
-}
-
-void MainScreen::drawCountCaptions()
-{
-    for (int i = 0; i < 2; ++i)
-        maskedCopy(back_, scale_.px(8), scale_.px(8 + 10 * i), assets_.countCaptions.image(), 0, scale_.px(5 * i),
-                   scale_.px(19), scale_.px(5));
 }
 
 void MainScreen::drawChrome()
@@ -230,10 +224,7 @@ void MainScreen::paintPanels(bool afterKey)
             indicator_->paint(back_, mode_, settings_.engineeringRadix, settings_.wordSize, settings_.angleUnit);
         break;
     case Mode::Statistics:
-        for (DisplayPanel* p : counts_)
-            if (p)
-                p->paint(back_);
-        drawCountCaptions();
+        counts_.paint(back_, scale_, assets_);
         break;
     case Mode::Units:
         if (result_)

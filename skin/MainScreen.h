@@ -16,6 +16,7 @@
 #include "skin/Keypad.h"
 #include "skin/ScreenSettings.h"
 #include "skin/SkinPainter.h"
+#include "statistics/gui/StatisticsCounts.h"
 
 namespace tb {
 
@@ -86,7 +87,6 @@ private:
     void buildPanels();
     void paintPanels(bool afterKey);
     void drawStackCaptions();
-    void drawCountCaptions();
     void redrawMarker();
     const DigitFont& engineeringFont() const;
     QColor schemeFill() const;
@@ -108,7 +108,7 @@ private:
     DisplayPanel* main_ = nullptr;
     DisplayPanel* rate_ = nullptr;
     std::array<DisplayPanel*, 3> stack_{};   // Y, Z, T
-    std::array<DisplayPanel*, 2> counts_{};  // x, y
+    StatisticsCounts counts_;
     DisplayPanel* result_ = nullptr;
     std::array<DisplayPanel*, 5> fields_{};
     std::array<DisplayPanel*, 3> tipResults_{}; // to pay, tip, share
