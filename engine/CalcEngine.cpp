@@ -434,32 +434,54 @@ void CalcEngine::handleKey(KeyCode key)
             return;
         clearEverythingAfterError();
     }
-
-    if (keyHook_) {
-        keyHook_->hasResult = false;
-        keyHook_->error = false;
-        if (keyHook_->filterKey(key, normalisedX())) {
-            if (keyHook_->error)
-                enterErrorState();
-            else if (keyHook_->hasResult)
-                setValueDouble(keyHook_->result);
-            state_ = ResultShown;
-            return;
-        }
-    }
+    if (keyHook_ && takenByKeyHook(key))
+        return;
 
     switch (handleSharedKey(key)) {
     case SharedKey::Checked: runChecks(); return;
     case SharedKey::Unchecked: return;
     case SharedKey::NotShared: break;
     }
-    if (isBinaryOperatorKey(key))
+    if (isBinaryOperatorKey(key)) {
         handleBinaryOperator(key);
-    else if (isUnaryFunctionKey(key))
+    } else if (isUnaryFunctionKey(key)) {
         handleUnaryFunction(key);
-    else if (!handleAlgebraicKey(key))
-        return;
+    } else {
+        // The keys of Simple and Algebraic logic alone; a refused key runs no checks.
+        switch (key) {
+        case Key::Clear: handleClear(); break;
+        case Key::Percent: handlePercent(); break;
+        case Key::Equals: handleEquals(); break;
+        case Key::OpenParen:
+            if (!handleOpenParen())
+                return;
+            break;
+        case Key::CloseParen: handleCloseParen(); break;
+        case Key::SetTaxRate:
+            if (!handleSetTaxRate())
+                return;
+            break;
+        case Key::Random: handleRandom(); break;
+        default:
+            // Keys of other engines, selectors and statistics keys.
+            return;
+        }
+    }
     runChecks();
+}
+
+bool CalcEngine::takenByKeyHook(KeyCode key)
+{
+    keyHook_->hasResult = false;
+    keyHook_->error = false;
+    if (!keyHook_->filterKey(key, normalisedX()))
+        return false;
+    if (keyHook_->error)
+        enterErrorState();
+    else if (keyHook_->hasResult)
+        setValueDouble(keyHook_->result);
+    state_ = ResultShown;
+    return true;
 }
 
 CalcEngine::SharedKey CalcEngine::handleSharedKey(KeyCode key)
@@ -548,25 +570,12 @@ CalcEngine::SharedKey CalcEngine::editEntry(KeyCode key)
     return SharedKey::Checked;
 }
 
-bool CalcEngine::handleAlgebraicKey(KeyCode key)
+void CalcEngine::handleRandom()
 {
-    switch (key) {
-    case Key::Clear: handleClear(); return true;
-    case Key::Percent: handlePercent(); return true;
-    case Key::Equals: handleEquals(); return true;
-    case Key::OpenParen: return handleOpenParen();
-    case Key::CloseParen: handleCloseParen(); return true;
-    case Key::SetTaxRate: return handleSetTaxRate();
-    case Key::Random:
-        x_.setDouble(static_cast<double>(ctx_.random.next32() % 1000000000u) * 1e-9);
-        showX();
-        state_ = ResultShown;
-        entering_ = false;
-        return true;
-    default:
-        // Keys of other engines, selectors and statistics keys.
-        return false;
-    }
+    x_.setDouble(static_cast<double>(ctx_.random.next32() % 1000000000u) * 1e-9);
+    showX();
+    state_ = ResultShown;
+    entering_ = false;
 }
 
 bool CalcEngine::handleOpenParen()

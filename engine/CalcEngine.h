@@ -140,9 +140,9 @@ protected:
     void runChecks();
     void evaluatePending(int level);
     void pushPending();
-    // The keys of Simple and Algebraic logic alone; false when the key is
-    // refused or not theirs (the checks then do not run).
-    bool handleAlgebraicKey(KeyCode key);
+    // The statistics hook's turn first; true when it consumed the key.
+    bool takenByKeyHook(KeyCode key);
+    // The keys of Simple and Algebraic logic alone; false when refused.
     bool handleOpenParen();
     void handlePercent();
     void handleEquals();
@@ -151,6 +151,7 @@ protected:
     void handleCloseParen();
     void handleClear();
     bool handleSetTaxRate();
+    void handleRandom();
     // Clears x with an undo snapshot and records the cleared value on the tape.
     void clearX();
     void clearEverythingAfterError();
