@@ -26,6 +26,7 @@ struct PageName {
 inline constexpr PageName kPageNames[] = {
     {"data", command::DataPage},
     {"summary", command::Summary},
+    {"plot", command::Plot, Mode::Statistics},
     {"units-edit", command::AddRemoveUnits, Mode::Units},
     {"currency-values", command::Currencies, Mode::Currency},
     {"currency-edit", command::Currencies, Mode::Currency, &CurrencyEditPage::currencyTabView},

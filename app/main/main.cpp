@@ -2,6 +2,7 @@
 // skin, the single-instance check, the state (mode objects, statistics, "set.dat"),
 // then the main window; the state files are written when the window goes.
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "engine/RandomSource.h"
 #include "gui/pages/Page.h"
 #include "gui/pages/PageShelf.h"
+#include "gui/pages/StatPlotPage.h"
 #include "platform/DataFolder.h"
 #include "platform/DisplayScale.h"
 #include "platform/QtText.h"
@@ -56,6 +58,8 @@ struct Options {
     std::string keys;
     std::string page;
     std::string dataDir;
+    tb::PlotViewChoices plot; // --plot, --plot-data, --plot-model, --bins
+    std::string plotSave;
     int scale = 0; // 0: from the screen
     bool help = false, version = false;
 };
@@ -71,7 +75,10 @@ void printUsage(std::FILE* to)
                "  --mode      simple engineering statistics units currency mortgage tip\n"
                "  --keys      key tokens as for tallybrook-keys, separated by white space\n"
                "  --page      with --screenshot, the page as it opens instead of the screen:\n"
-               "              units-edit currency-values currency-edit currency-entry tip-lists tip-value\n"
+               "              units-edit currency-values currency-edit currency-entry tip-lists tip-value plot\n"
+               "  --plot line|histogram|scatter, --plot-data x|y|xy, --plot-model lin|log|exp|pow,\n"
+               "  --bins 5..15  with --page plot: the plot's choices\n"
+               "  --plot-save PATH  with --page plot: also write the plot as the page saves it (BMP)\n"
                "  --help, --version\n",
                to);
 }
@@ -104,6 +111,12 @@ int parse(int argc, char** argv, Options& o)
         } else if (a == "--page") {
             if (!value(o.page) || !tb::findPageName(o.page))
                 return std::fprintf(stderr, "tallybrook: unknown page '%s'\n", o.page.c_str()), 2;
+        } else if (a == "--plot" || a == "--plot-data" || a == "--plot-model" || a == "--bins") {
+            if (!value(v) || !o.plot.set(a.substr(2), v))
+                return std::fprintf(stderr, "tallybrook: bad value for %s\n", a.c_str()), 2;
+        } else if (a == "--plot-save") {
+            if (!value(o.plotSave) || o.plotSave.empty())
+                return std::fprintf(stderr, "tallybrook: --plot-save needs a file\n"), 2;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty())
                 return std::fprintf(stderr, "tallybrook: --data-dir needs a folder\n"), 2;
@@ -117,11 +130,15 @@ int parse(int argc, char** argv, Options& o)
     }
     if (!o.page.empty() && o.screenshot.empty())
         return std::fprintf(stderr, "tallybrook: --page needs --screenshot\n"), 2;
+    if ((!o.plot.empty() || !o.plotSave.empty()) && o.page != "plot")
+        return std::fprintf(stderr, "tallybrook: the plot options need --page plot\n"), 2;
     return 0;
 }
 
-// The page of a name as it shows after opening (run without its modal loop).
-QImage pagePicture(tb::MainWindow& window, const tb::PageName& name)
+// The page of a name as it shows after opening (run without its modal loop),
+// after `prepare` (when given) has set its choices.
+QImage pagePicture(tb::MainWindow& window, const tb::PageName& name,
+                   const std::function<void(tb::Page&)>& prepare = {})
 {
     tb::PageShelf& shelf = window.pageShelf();
     shelf.setViewOnly(true);
@@ -131,6 +148,8 @@ QImage pagePicture(tb::MainWindow& window, const tb::PageName& name)
         page = name.view(*page);
     if (!page || !page->window())
         return {};
+    if (prepare)
+        prepare(*page);
     page->window()->show();
     QCoreApplication::processEvents();
     return page->window()->grab().toImage();
@@ -244,13 +263,23 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "message: %s\n", tb::res::toUtf8(tb::messageLine(tb::toU16(text))).c_str());
         });
         // A failed file command is said and ends the run with status 1, as in the driver.
-        const bool tokensDone = tb::playTokens(*window, tokens, [](const std::string& failure) {
+        bool tokensDone = tb::playTokens(*window, tokens, [](const std::string& failure) {
             std::fprintf(stderr, "tallybrook: %s\n", failure.c_str());
         });
         QCoreApplication::sendPostedEvents();
         QImage image;
         if (const tb::PageName* page = tb::findPageName(o.page)) {
-            image = pagePicture(*window, *page);
+            bool plotNotSaved = false;
+            image = pagePicture(*window, *page, [&](tb::Page& shown) {
+                if (auto* plot = dynamic_cast<tb::StatPlotPage*>(&shown)) {
+                    plot->applyChoices(o.plot);
+                    plotNotSaved = !o.plotSave.empty() && !plot->savePlot(o.plotSave);
+                }
+            });
+            if (plotNotSaved) {
+                std::fprintf(stderr, "tallybrook: cannot write '%s'\n", o.plotSave.c_str());
+                tokensDone = false;
+            }
         } else {
             window->repaintScreen();
             image = window->screenImage();

@@ -12,6 +12,7 @@
 #include "gui/pages/PageContext.h"
 #include "gui/pages/PageShelf.h"
 #include "gui/pages/RecentCalculationsDialog.h"
+#include "gui/pages/StatPlotPage.h"
 #include "gui/pages/TipListsPage.h"
 #include "gui/pages/UnitsEditPage.h"
 #include "engine/KeyCode.h"
@@ -44,7 +45,7 @@ const std::vector<PageEntry>& entries()
         {AddRemoveUnits, 0, shelved(AddRemoveUnits, &makePage<UnitsEditPage>, &UnitsEditPage::after)},
         {EditTipLists, 0, shelved(EditTipLists, &makePage<TipListsPage>, &TipListsPage::after)},
         {Currencies, 0, shelved(Currencies, &makePage<CurrencyEditPage>, &CurrencyEditPage::after)},
-        {Plot, 0, notAvailable(Plot)},
+        {Plot, 0, shelved(Plot, &makePage<StatPlotPage>)},
         {Summary, 0, notAvailable(Summary)},
         {LoadDataSet, 0, notAvailable(LoadDataSet)},
         {SaveDataSet, 0, notAvailable(SaveDataSet)},
