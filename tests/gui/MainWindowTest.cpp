@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/gui/MainMenus.h"
@@ -36,6 +37,7 @@
 #include "engine/KeyCode.h"
 #include "engine/RandomSource.h"
 #include "gui/pages/PageTable.h"
+#include "gui/pages/StatPlotPage.h"
 #include "platform/QtText.h"
 #include "platform/UiTexts.h"
 #include "resources/AssetIds.h"
@@ -479,6 +481,22 @@ TEST_F(MainWindowTest, EngineWarningsBecomeMessages)
 }
 
 // Commands and keys whose pages are still to come reach the page table and say so.
+TEST_F(MainWindowTest, PlotCommandOpensThePlotPage)
+{
+    ProgramRun run(folder());
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<PageWindow*>(QApplication::activeModalWidget());
+        opened = w && dynamic_cast<StatPlotPage*>(&w->page()) && w->page().title() == QStringLiteral("绘图 (线状绘图)");
+        if (w)
+            w->page().command(Page::kDone);
+    });
+    run.w().runCommand(command::Plot);
+    pump();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(run.messages.empty());
+}
+
 TEST_F(MainWindowTest, PagesStillToComeSayWhichOne)
 {
     ProgramRun run(folder());
@@ -487,7 +505,6 @@ TEST_F(MainWindowTest, PagesStillToComeSayWhichOne)
         const char* text;
     };
     const Case cases[] = {
-        {command::Plot, "绘图: 此功能尚未提供。"},
         {command::Summary, "总结: 此功能尚未提供。"},
         {command::LoadDataSet, "载入数据集: 此功能尚未提供。"},
         {command::SaveDataSet, "保存数据集: 此功能尚未提供。"},
