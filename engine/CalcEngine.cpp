@@ -426,7 +426,6 @@ void CalcEngine::handleCloseParen()
     entering_ = false;
 }
 
-// NOLINTNEXTLINE(readability-function-size): to be split with the keys both engines share
 void CalcEngine::handleKey(KeyCode key)
 {
     if (error_) {

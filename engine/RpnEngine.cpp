@@ -93,7 +93,6 @@ void RpnEngine::finishTyping()
 
 // --- keys ----------------------------------------------------------------------
 
-// NOLINTNEXTLINE(readability-function-size): to be split with the keys both engines share
 void RpnEngine::handleKey(KeyCode key)
 {
     if (error_) {

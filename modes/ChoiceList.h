@@ -61,8 +61,6 @@ public:
     bool loadState(ByteReader& in);
 
 private:
-    void growFor(int count);
-
     std::vector<double> values_;
     int capacity_ = kCapacityStep;
     int selectedIndex_ = -1;

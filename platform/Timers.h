@@ -1,8 +1,7 @@
 #pragma once
-// Window timers by id (10001 the field marker) and the millisecond tick count.
+// Window timers by id (10001 the field marker).
 #include <map>
 #include <memory>
-#include <QElapsedTimer>
 #include <QObject>
 
 class QTimer;
@@ -25,16 +24,6 @@ signals:
 
 private:
     std::map<int, QTimer*> timers_;
-};
-
-// Milliseconds since it was made, like the platform's tick count.
-class TickCount {
-public:
-    TickCount() { clock_.start(); }
-    qint64 now() const { return clock_.elapsed(); }
-
-private:
-    QElapsedTimer clock_;
 };
 
 } // namespace tb

@@ -39,16 +39,9 @@ struct Settings {
     // Not stored: 10 at every start.
     int statisticsBinCount = 10;
 
-    // Derived for a mode: the base is the Engineering radix in the Engineering
-    // mode only; the display format is the user's in the calculator modes,
-    // Float elsewhere; the precision is 10 for currency, 2 for mortgage and
-    // tip, the user's otherwise.
+    // The base for a mode: the Engineering radix in the Engineering mode only.
+    // (A mode's display format and precision follow in NumberSettings::recompute.)
     int baseFor(Mode mode) const { return mode == Mode::Engineering ? engineeringRadix : 0; }
-    int displayFormatFor(Mode mode) const { return isCalculatorMode(mode) ? displayMode : 0; }
-    int precisionFor(Mode mode) const
-    {
-        return mode == Mode::Currency ? 10 : (mode == Mode::Mortgage || mode == Mode::Tip) ? 2 : precision;
-    }
 
     // Applies the start-up choices (startupMode, startupDisplayMode) after a load.
     void applyStartupChoices();
