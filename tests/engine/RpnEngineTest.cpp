@@ -152,7 +152,7 @@ TEST(RpnEngine, ValuesFromOutsideLiftTheStack)
     EXPECT_EQ(r.reg(0), 8);
     EXPECT_EQ(r.reg(1), 7);
     // With checks off (the field not shown) no snapshot is taken.
-    EXPECT_FALSE(r.e.rpnUndoHistory().empty());
+    EXPECT_EQ(r.e.rpnUndoHistory().size(), 1u) << "the + alone: the value from outside took none";
     Rpn quiet;
     quiet.e.setValueDouble(2);
     EXPECT_FALSE(quiet.e.canUndo());

@@ -253,10 +253,10 @@ TEST_F(MainWindowTest, ConverterScreensComputeFromTheirInputs)
     EXPECT_EQ(run.result(), QStringLiteral("1"));
     run.chooseMode(6);
     run.type(QStringLiteral("100"));
-    EXPECT_FALSE(run.result().isEmpty());
+    EXPECT_EQ(run.result(), QStringLiteral("104.76")); // as tallybrook-keys --mode tip 1 0 0 shows it
     run.chooseMode(5);
     EXPECT_EQ(run.w().currentField(), 0);
-    EXPECT_FALSE(run.result().isEmpty());
+    EXPECT_EQ(run.result(), QStringLiteral("8,791.59")); // the fresh start's loan
 }
 
 TEST_F(MainWindowTest, FieldSelectionWrapsWithUpAndDownAndByTaps)
@@ -477,7 +477,7 @@ TEST_F(MainWindowTest, EngineWarningsBecomeMessages)
     // A regression key with no data warns.
     run.state().world().engines().routeKey(101);
     pump();
-    EXPECT_FALSE(run.messages.empty());
+    EXPECT_EQ(run.messages, std::vector<QString>{toQString(res::text(40174))}); // not enough pairs
 }
 
 // Commands and keys whose pages are still to come reach the page table and say so.
