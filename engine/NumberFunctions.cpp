@@ -23,42 +23,6 @@ bool validChoice(std::int64_t n, std::int64_t k)
 
 } // namespace
 
-double fullCircle(int angleUnit)
-{
-    switch (angleUnit) {
-    case 1: return 6.283185307179586;
-    case 2: return 400;
-    default: return 360;
-    }
-}
-
-double toRadians(double v, int angleUnit)
-{
-    switch (angleUnit) {
-    case 1: return v;
-    case 2: return v * 0.015707963267948967;
-    default: return v * 0.017453292519943295;
-    }
-}
-
-double fromRadians(double r, int angleUnit)
-{
-    switch (angleUnit) {
-    case 1: return r;
-    case 2: return r * 63.66197723675814;
-    default: return r * 57.29577951308232;
-    }
-}
-
-double reduceAngle(double v, int angleUnit)
-{
-    const double f = fullCircle(angleUnit);
-    v = std::fmod(v, f);
-    if (v > f / 2)
-        v -= f;
-    return v;
-}
-
 OctantAngle reduceToOctant(double v, int angleUnit)
 {
     // Every step is exact: fmod always is, and the subtractions below take

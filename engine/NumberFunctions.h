@@ -19,13 +19,6 @@ bool isUnaryFunctionKey(int keyCode);
 bool applyBinaryOperator(DisplayNumber& left, const DisplayNumber& right, int keyCode);
 bool isBinaryOperatorKey(int keyCode);
 
-// Angle helpers.
-double fullCircle(int angleUnit);
-double toRadians(double v, int angleUnit);
-double fromRadians(double r, int angleUnit);
-// fmod by the full circle, then into (-F/2, F/2].
-double reduceAngle(double v, int angleUnit);
-
 // An angle in degrees or grads brought exactly to the first octant: |v| is
 // quadrant x quarter circle plus t, or plus (quarter - t) when complement.
 struct OctantAngle {

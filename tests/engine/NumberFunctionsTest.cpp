@@ -210,12 +210,6 @@ TEST(NumberFunctionsTest, WordOperationsInAnIntegerBase)
 
 TEST(NumberFunctionsTest, AngleReduction)
 {
-    EXPECT_EQ(tb::reduceAngle(450, Deg), 90);
-    EXPECT_EQ(tb::reduceAngle(270, Deg), -90);
-    EXPECT_EQ(tb::reduceAngle(-270, Deg), -270); // only the upper half wraps
-    EXPECT_EQ(tb::reduceAngle(300, Grad), -100);
-    EXPECT_DOUBLE_EQ(tb::fromRadians(tb::toRadians(30, Grad), Deg), 27);
-
     // The octant reduction is exact however large the angle: 3,600,000.001
     // degrees is 0.001 degrees (and what the double holds beyond it).
     struct Case {
