@@ -495,10 +495,23 @@ void DisplayNumber::modulo(const DisplayNumber& b)
         return;
     DisplayNumber q = *this;
     q.divide(b);
-    q.truncateToInteger();
-    q.multiply(b);
-    subtract(q);
-    if (!intBase()) {
+    if (intBase()) {
+        q.truncateToInteger();
+        q.multiply(b);
+        subtract(q);
+        return;
+    }
+    if (q.magnitude >= 9007199254740992.0) {
+        // Beyond 2^53 the quotient times b is rounded; fmod is exact.
+        magnitude = std::fmod(magnitude, b.magnitude);
+    } else {
+        // The whole quotient: truncateToInteger keeps the fraction of one of
+        // 15 digits or more, and 1e15 mod 7 then read 0.125.
+        q.magnitude = std::trunc(q.magnitude);
+        q.multiply(b);
+        subtract(q);
+    }
+    {
         if (magnitude == 0)
             sign = 1;
         else

@@ -56,6 +56,9 @@ TEST(ShownDigits, RowsThatLostDigits)
         {"4 5 Tan", 0, NumberSettings::Float, "1"},
         {"2 7 Root 3 =", 0, NumberSettings::Float, "3"},
         {"4 0 Combinations 2 0 =", 0, NumberSettings::Float, "137,846,528,820"},
+        // Quotients of 15 digits or more keep no fraction in mod.
+        {"1 Exponent 1 5 Mod 7 =", 0, NumberSettings::Float, "6"},
+        {"5 . 5 Mod 1 . 1 =", 0, NumberSettings::Float, "0"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(shown(r), r.shown) << r.keys;
