@@ -156,7 +156,8 @@ void StatPlotPage::makeControls()
     addControl(addLabel(w, uiText(kTextDataSet), boldFont()), kDataSetLabel, {10, 35, 90, 15});
     addControl(addLabel(w, uiText(kTextModel), boldFont()), kModelLabel, {10, 240, 40, 20});
     addControl(addLabel(w, QString(), normalFont()), kFormula, {55, 240, 185, 20});
-    addControl(addLabel(w, uiText(kTextBins), boldFont()), kBinsLabel, {134, 239, 30, 22});
+    // Wider than 30 to the left, so that "Bins:" is not cut in our font; it ends before the list.
+    addControl(addLabel(w, uiText(kTextBins), boldFont()), kBinsLabel, {126, 239, 40, 22});
     auto* more = new LinkControl(uiText(kTextMoreInfo), scale(), w);
     addControl(more, kMoreInfo, {127, 233, 70, 20});
     QObject::connect(more, &LinkControl::clicked, w, [this] { command(kMoreInfo); });
