@@ -4,7 +4,10 @@
 #include "statistics/SummaryFile.h"
 
 #include "engine/FileIo.h"
+#include "tests/engine/ChildProcess.h"
 #include "tests/engine/ScratchFolderTest.h"
+
+#include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -228,6 +231,16 @@ TEST_F(StatFilesTest, ForeignFilesKeepTheDataSet)
         EXPECT_EQ(other.loadFile(path("f.tbf")), FileLoad::NotADataSet);
         EXPECT_THAT(other.xValues(), ElementsAre(5));
     }
+    // A FIFO chosen in the dialog: refused at once, not waited on.
+    const std::string fifo = path("fifo.tbf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(test::runInChild(
+                  [&] {
+                      StatDataSet other(settings, texts, sink);
+                      return other.loadFile(fifo) == FileLoad::Unreadable ? 0 : 1;
+                  },
+                  5),
+              0);
     EXPECT_TRUE(StatDataSet::isDataSetFile(good));
     EXPECT_TRUE(StatDataSet::isDataSetFile(Bytes{0x4D, 0, 0}));
     StatDataSet other(settings, texts, sink);
