@@ -24,8 +24,8 @@ struct PageName {
 };
 
 inline constexpr PageName kPageNames[] = {
-    {"data", command::DataPage},
-    {"summary", command::Summary},
+    {"data", command::DataPage, Mode::Statistics},
+    {"summary", command::Summary, Mode::Statistics},
     {"plot", command::Plot, Mode::Statistics},
     {"units-edit", command::AddRemoveUnits, Mode::Units},
     {"currency-values", command::Currencies, Mode::Currency},

@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-#include "gui/pages/Commands.h"
 #include "gui/pages/PageContext.h"
 #include "platform/UiTexts.h"
 
@@ -11,9 +10,7 @@ namespace tb {
 QString NotAvailableBox::text(const UiTexts& texts, int command)
 {
     // A menu text without its "..." and its shortcut column.
-    const QString name = command == command::DataPage
-                             ? texts.qtext(41201)
-                             : texts.qtext(command).remove(QStringLiteral("...")).split(QLatin1Char('\t')).first();
+    const QString name = texts.qtext(command).remove(QStringLiteral("...")).split(QLatin1Char('\t')).first();
     return texts.qtext(41200).replace(QStringLiteral("%s"), name);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The box of a command whose page is not built yet: "NAME: 此功能尚未提供。", the
-// name being the command's menu text (the data page has none: its own name).
+// name being the command's menu text.
 #include <QString>
 
 namespace tb {

@@ -98,6 +98,9 @@ public:
     // A page of this base-pixel size centred over the owner; empty: the whole screen.
     void setPageSize(const QSize& base) { pageSize_ = base; }
 
+    // The control with this id on the running page (an empty helper when none).
+    ControlHelper control(int id) const;
+
     // Commands reach the page here: buttons, the menu bar, Done (1).
     void command(int id) { onCommand(id); }
     // Ends the current run with `result`.
@@ -130,7 +133,6 @@ protected:
 
     // Helpers for onInitPage.
     PageMenuBar& menuBar();
-    ControlHelper control(int id) const;
     // A push button sending `id`, placed at a base-pixel box.
     QPushButton* addButton(int id, const QString& text, const QRect& base, const QFont& font);
     // Gives a control its id (object name) and places it.

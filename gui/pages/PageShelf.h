@@ -30,6 +30,16 @@ public:
     // it is running). In view-only mode (headless pictures) the page is opened
     // without a modal loop and left open; shown() is then that page.
     int run(int command, QWidget* owner);
+
+    // Another object the window's commands keep between runs (file dialogs and
+    // their last paths), made on first use under `key`.
+    template <class T, class Make> T& kept(int key, Make make)
+    {
+        auto& slot = kept_[key];
+        if (!slot)
+            slot = std::shared_ptr<void>(make());
+        return *static_cast<T*>(slot.get());
+    }
     void setViewOnly(bool on) { viewOnly_ = on; }
     Page* shown() const { return shown_; }
 
@@ -39,6 +49,7 @@ private:
         std::unique_ptr<Page> page;
     };
     std::map<int, Entry> entries_;
+    std::map<int, std::shared_ptr<void>> kept_;
     bool viewOnly_ = false;
     Page* shown_ = nullptr;
 };

@@ -7,12 +7,15 @@
 #include "gui/pages/Commands.h"
 #include "gui/pages/ConstantsPicker.h"
 #include "gui/pages/CurrencyEditPage.h"
+#include "gui/pages/DataSetFiles.h"
 #include "gui/pages/NotAvailableBox.h"
 #include "gui/pages/Page.h"
 #include "gui/pages/PageContext.h"
 #include "gui/pages/PageShelf.h"
 #include "gui/pages/RecentCalculationsDialog.h"
 #include "gui/pages/StatPlotPage.h"
+#include "gui/pages/StatDataPage.h"
+#include "gui/pages/StatSummaryPage.h"
 #include "gui/pages/TipListsPage.h"
 #include "gui/pages/UnitsEditPage.h"
 #include "engine/KeyCode.h"
@@ -26,6 +29,26 @@ template <class P> std::unique_ptr<Page> makePage(PageContext& context)
 {
     return std::make_unique<P>(context.state(), context.scale());
 }
+
+// The data-set file commands share one pair of file dialogs, kept with the window.
+DataSetFiles& dataSetFiles(PageContext& context)
+{
+    return context.pageShelf().kept<DataSetFiles>(command::LoadDataSet, [&context] {
+        return std::make_unique<DataSetFiles>(context.state(), context.scale(),
+                                              [&context](const QString& text, MessageKind kind) {
+                                                  context.showMessage(text, kind);
+                                                  return true;
+                                              });
+    });
+}
+
+void loadDataSet(PageContext& context)
+{
+    if (dataSetFiles(context).load(context.pageParent()))
+        context.refreshDisplay();
+}
+
+void saveDataSet(PageContext& context) { dataSetFiles(context).save(context.pageParent()); }
 
 // The box that stands for a page still to be built.
 PageRun notAvailable(int command)
@@ -41,14 +64,14 @@ const std::vector<PageEntry>& entries()
         {Constants, WindowKey::Constants, &ConstantsPicker::run},
         {Recent, 0, &RecentCalculationsDialog::run},
         {About, 0, &AboutBox::run},
-        {DataPage, WindowKey::DataPage, notAvailable(DataPage)},
+        {DataPage, WindowKey::DataPage, shelved(DataPage, &makePage<StatDataPage>, &StatDataPage::after)},
         {AddRemoveUnits, 0, shelved(AddRemoveUnits, &makePage<UnitsEditPage>, &UnitsEditPage::after)},
         {EditTipLists, 0, shelved(EditTipLists, &makePage<TipListsPage>, &TipListsPage::after)},
         {Currencies, 0, shelved(Currencies, &makePage<CurrencyEditPage>, &CurrencyEditPage::after)},
         {Plot, 0, shelved(Plot, &makePage<StatPlotPage>)},
-        {Summary, 0, notAvailable(Summary)},
-        {LoadDataSet, 0, notAvailable(LoadDataSet)},
-        {SaveDataSet, 0, notAvailable(SaveDataSet)},
+        {Summary, 0, shelved(Summary, &makePage<StatSummaryPage>)},
+        {LoadDataSet, 0, &loadDataSet},
+        {SaveDataSet, 0, &saveDataSet},
         {SettingsDialog, 0, notAvailable(SettingsDialog)},
     };
     return kPages;

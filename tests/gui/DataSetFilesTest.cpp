@@ -121,9 +121,10 @@ TEST_F(DataSetFilesTest, FilesThatCannotBeUsedChangeNothingAndSaySo)
         EXPECT_EQ(messages[0].second, MessageKind::Error);
     }
 
-    // A folder where no file can be made: the save is reported as not done.
+    // A folder that went away: the save is reported as not done.
     messages.clear();
-    chooseFile(QStringLiteral("/proc/points.tbf"));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("stick")));
+    test::chooseFileThenLoseItsFolder(path("stick/points.tbf"));
     files_->save(nullptr);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].first.contains(QStringLiteral("无法写入文件"))) << messages[0].first.toStdString();

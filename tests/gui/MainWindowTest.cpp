@@ -505,11 +505,7 @@ TEST_F(MainWindowTest, PagesStillToComeSayWhichOne)
         const char* text;
     };
     const Case cases[] = {
-        {command::Summary, "总结: 此功能尚未提供。"},
-        {command::LoadDataSet, "载入数据集: 此功能尚未提供。"},
-        {command::SaveDataSet, "保存数据集: 此功能尚未提供。"},
         {command::SettingsDialog, "设置: 此功能尚未提供。"},
-        {command::DataPage, "数据: 此功能尚未提供。"},
     };
     for (const Case& c : cases) {
         run.messages.clear();
@@ -520,13 +516,6 @@ TEST_F(MainWindowTest, PagesStillToComeSayWhichOne)
         EXPECT_EQ(run.messages[0], QString::fromUtf8(c.text));
         EXPECT_EQ(run.kinds[0], MessageKind::Information);
     }
-    // The statistics keypad's data key opens the same page as its command.
-    run.chooseMode(2);
-    run.messages.clear();
-    run.w().keypadKey(106);
-    pump();
-    ASSERT_EQ(run.messages.size(), 1u);
-    EXPECT_EQ(run.messages[0], QStringLiteral("数据: 此功能尚未提供。"));
 }
 
 // A second line for a command or a key would never run: the first one wins.
