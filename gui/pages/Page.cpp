@@ -14,7 +14,7 @@ PageWindow::PageWindow(QWidget* owner, Page& page) : FullScreenDialog(owner, pag
 PageMenuBar& PageWindow::pageMenuBar()
 {
     if (!menuBar_)
-        menuBar_ = new PageMenuBar(menuBar(), [this](int id) { page_.command(id); });
+        menuBar_ = new PageMenuBar(menuBar(), [this](int id) { page_.command(id); }, page_.scale().scaleShift);
     return *menuBar_;
 }
 

@@ -6,11 +6,15 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "platform/UiFont.h"
+
 namespace tb {
 
-PageMenuBar::PageMenuBar(QWidget* strip, CommandSink sink) : QWidget(strip), sink_(std::move(sink))
+PageMenuBar::PageMenuBar(QWidget* strip, CommandSink sink, int scaleShift)
+    : QWidget(strip), sink_(std::move(sink)), scaleShift_(scaleShift)
 {
     setObjectName(QStringLiteral("pageMenuBar"));
+    setFont(createUiFont(11, 400, 0, false, scaleShift));
     auto* fill = new QHBoxLayout(strip);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(this);
@@ -27,6 +31,7 @@ QToolButton* PageMenuBar::newButton(const QString& name)
     b->setObjectName(name);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
+    b->setIconSize(QSize(16 << scaleShift_, 16 << scaleShift_));
     // Entries stand left to right before the closing stretch.
     row_->insertWidget(entries_++, b);
     b->show();

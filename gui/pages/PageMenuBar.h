@@ -21,7 +21,8 @@ public:
     using CommandSink = std::function<void(int)>;
     using Items = std::vector<std::pair<QString, int>>; // text, command; text "-" a separator
 
-    PageMenuBar(QWidget* strip, CommandSink sink);
+    // `scaleShift` sizes the entries' text and pictures with the page.
+    PageMenuBar(QWidget* strip, CommandSink sink, int scaleShift = 0);
 
     QMenu* addPopup(const QString& title, const Items& items);
     QToolButton* addItem(const QString& text, int command);
@@ -38,6 +39,7 @@ private:
     CommandSink sink_;
     QHBoxLayout* row_;
     int entries_ = 0;
+    int scaleShift_ = 0;
 };
 
 } // namespace tb

@@ -161,6 +161,7 @@ TEST_F(PageFrameworkTest, ControlHelperPlacesInBasePixelsTimesTheScale)
     c.enable();
     EXPECT_TRUE(page.button->isEnabled());
     EXPECT_FALSE(page.control(4242)) << "no such control";
+    EXPECT_EQ(page.menuBar().font().pixelSize(), 22) << "the menu bar's text doubles too";
     page.control(4242).disable(); // harmless
     page.closeRun();
 }
