@@ -1,5 +1,6 @@
 #include "controls/ScrollingRows.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -68,7 +69,8 @@ void ScrollingRows::paintEvent(QPaintEvent*)
 
 void ScrollingRows::wheelEvent(QWheelEvent* event)
 {
-    const int steps = event->angleDelta().y() / 120;
+    // A notch moves as many lines as the desktop's other lists (three by default).
+    const int steps = event->angleDelta().y() / 120 * QApplication::wheelScrollLines();
     bool changed = false;
     for (int i = 0; i < std::abs(steps); ++i)
         changed |= scroller_.scroll(steps > 0 ? ListScroller::LineUp : ListScroller::LineDown);

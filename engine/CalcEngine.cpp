@@ -429,9 +429,10 @@ void CalcEngine::handleCloseParen()
 void CalcEngine::handleKey(KeyCode key)
 {
     if (error_) {
-        if (key != Key::Clear)
+        if (key != Key::Clear && !(keyHook_ && keyHook_->clearsError(key)))
             return;
         clearEverythingAfterError();
+        showX();
     }
     if (keyHook_ && takenByKeyHook(key))
         return;

@@ -36,6 +36,9 @@ public:
     // True when the key was consumed; hasResult, result and error then tell
     // the engine what to show.
     virtual bool filterKey(KeyCode key, double value) = 0;
+    // A key that clears the engine's error state and is then filtered as
+    // usual (the statistics model keys, whose highlight the keypad moves).
+    virtual bool clearsError(KeyCode /*key*/) const { return false; }
 
     bool hasResult = false;
     double result = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Paste: a text (the clipboard's) read as a number in the current base and put
-// into a field. A text that is not a number of that base changes nothing.
+// into a field. White space around the number is dropped; a text that is not a
+// number of that base changes nothing.
 #include <string_view>
 
 namespace tb {

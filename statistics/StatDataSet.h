@@ -73,6 +73,8 @@ public:
                 int selectedModel = kLinear);
 
     bool filterKey(KeyCode key, double value) override;
+    // The model keys: the keypad highlights the chosen model even after an error.
+    bool clearsError(KeyCode key) const override { return key >= StatKey::Linear && key <= StatKey::Power; }
 
     void addX(double v);
     void addY(double v);

@@ -391,6 +391,7 @@ void MainWindow::runCommand(int id)
     switch (clipboard_->run(id, currentField_, pen_->heldPanel())) {
     case ReadoutClipboard::Result::NotClipboard: runWindowCommand(id); return;
     case ReadoutClipboard::Result::Pasted: refreshDisplay(); break;
+    case ReadoutClipboard::Result::NotANumber: showMessage(texts_.qtext(41800), MessageKind::Warning); break;
     case ReadoutClipboard::Result::Unchanged: break;
     }
     if (id == ToolPaste)

@@ -18,8 +18,8 @@ ReadoutClipboard::Result ReadoutClipboard::run(int command, int currentField, co
     using namespace command;
     switch (command) {
     case Paste:
-    case ToolPaste: return paste() ? Result::Pasted : Result::Unchanged;
-    case PasteLoanAmount: return pasteLoanAmount() ? Result::Pasted : Result::Unchanged;
+    case ToolPaste: return paste(false);
+    case PasteLoanAmount: return paste(true);
     case CopyTotalCheck:
     case PanelCopy:
     case CopyResult:
@@ -65,17 +65,15 @@ void ReadoutClipboard::copy(const DisplayPanel* panel)
     QApplication::clipboard()->setText(toQString(*panel->text()));
 }
 
-bool ReadoutClipboard::paste()
+ReadoutClipboard::Result ReadoutClipboard::paste(bool loanAmount)
 {
     const QString text = QApplication::clipboard()->text();
-    return !text.isEmpty() && state_.world().paste(toU16(text));
-}
-
-bool ReadoutClipboard::pasteLoanAmount()
-{
-    const QString text = QApplication::clipboard()->text();
+    if (text.isEmpty())
+        return Result::Unchanged;
     CoreWorld& world = state_.world();
-    return !text.isEmpty() && pasteIntoField(world.engines(), world.numbers(), 0, toU16(text));
+    const bool pasted = loanAmount ? pasteIntoField(world.engines(), world.numbers(), 0, toU16(text))
+                                   : world.paste(toU16(text));
+    return pasted ? Result::Pasted : Result::NotANumber;
 }
 
 } // namespace tb

@@ -11,7 +11,8 @@ class MainScreen;
 
 class ReadoutClipboard {
 public:
-    enum class Result { NotClipboard, Unchanged, Pasted };
+    // NotANumber: the clipboard held a text that is no number to paste.
+    enum class Result { NotClipboard, Unchanged, Pasted, NotANumber };
 
     ReadoutClipboard(AppState& state, MainScreen& screen) : state_(state), screen_(screen) {}
 
@@ -21,8 +22,7 @@ public:
 private:
     const DisplayPanel* panelFor(int command, int currentField, const DisplayPanel* held) const;
     static void copy(const DisplayPanel* panel);
-    bool paste();
-    bool pasteLoanAmount();
+    Result paste(bool loanAmount);
     Mode mode() const;
 
     AppState& state_;

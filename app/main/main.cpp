@@ -185,11 +185,13 @@ int main(int argc, char** argv)
     app.setApplicationVersion(QString::fromLatin1(tb::kVersionText));
 
     const tb::UiTexts uiTexts;
-    QString folder;
+    QString folder, folderProblem;
     if (!headless || !o.dataDir.empty()) {
-        folder = tb::dataFolder(QString::fromStdString(o.dataDir));
-        if (folder.isEmpty())
-            std::fprintf(stderr, "tallybrook: cannot create the data folder; nothing will be saved\n");
+        const tb::DataFolderChoice choice = tb::chooseDataFolder(QString::fromStdString(o.dataDir));
+        folder = choice.path;
+        folderProblem = choice.problem;
+        if (!folderProblem.isEmpty())
+            std::fprintf(stderr, "tallybrook: %s\n", folderProblem.toUtf8().constData());
     }
     // Whoever holds the folder's lock is the one program on it; taken before the
     // state and the window are made, so that two starts close together cannot both
@@ -231,6 +233,9 @@ int main(int argc, char** argv)
     tb::SkinLibrary skins(tb::SkinLibraryOptions{folder, {}});
 
     tb::WindowWarningSink warnings;
+    // The window opens and works; the box says why nothing will be kept.
+    if (!folderProblem.isEmpty())
+        warnings.post(folderProblem.toStdU16String(), tb::MessageKind::Warning);
     if (!saving)
         warnings.post(textWith(kUnlockedFolderTextId, folder).toStdU16String(), tb::MessageKind::Error);
     if (skins.registryStatus() != tb::ReadStatus::Ok && skins.registryStatus() != tb::ReadStatus::Missing)

@@ -64,6 +64,7 @@ RecentCalculationsDialog::RecentCalculationsDialog(QWidget* parent, const Displa
 {
     view_->move(px(1), px(30));
     view_->setLines(std::move(lines));
+    view_->scrollToEnd(); // the newest calculation is the one looked for
     clear_->setGeometry(px(8), px(234), px(60), px(20));
     clear_->setFont(createUiFont(11, 400, 0, false, scale.scaleShift));
     clear_->setAutoDefault(false);

@@ -48,7 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{1, false, u"ff", true, "FF"},
                       PasteCase{1, false, u"-1", false, "1"},
                       PasteCase{3, false, u"102", false, "1"},
-                      PasteCase{3, false, u"101", true, "101"}));
+                      PasteCase{3, false, u"101", true, "101"},
+                      // What terminals and spreadsheets copy: white space around the number.
+                      PasteCase{0, false, u"42\n", true, "42"},
+                      PasteCase{0, false, u"  42 ", true, "42"},
+                      PasteCase{0, false, u"42\r\n", true, "42"},
+                      PasteCase{1, false, u"\tff\n", true, "FF"},
+                      PasteCase{0, false, u" \n", false, "1"},
+                      PasteCase{0, false, u"4 2", false, "1"}));
 
 TEST(PasteIntoField, TakesADecimalNumberIntoTheNamedField)
 {
@@ -59,6 +66,7 @@ TEST(PasteIntoField, TakesADecimalNumberIntoTheNamedField)
     EXPECT_TRUE(pasteIntoField(set, w.settings, 0, u"250000"));
     EXPECT_EQ(set.mortgageEngine(0).getValue(), 250000);
     EXPECT_EQ(set.currentIndex(), 2);
+    EXPECT_TRUE(pasteIntoField(set, w.settings, 0, u" 250000\r\n"));
     EXPECT_FALSE(pasteIntoField(set, w.settings, 0, u"12a"));
     EXPECT_FALSE(pasteIntoField(set, w.settings, 7, u"1"));
     EXPECT_EQ(set.mortgageEngine(0).getValue(), 250000);

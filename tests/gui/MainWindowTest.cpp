@@ -42,6 +42,7 @@
 #include "platform/UiTexts.h"
 #include "resources/AssetIds.h"
 #include "resources/Resources.h"
+#include "statistics/StatDataSet.h"
 #include "skin/DigitFont.h"
 #include "skin/MainScreen.h"
 #include "skin/SkinFile.h"
@@ -131,6 +132,12 @@ public:
         return {};
     }
     void tapKey(int code) { tapAt(keyAt(code)); }
+    // The statistics model selector's item (LIN, LOG, EXP, POW).
+    void tapModel(int index)
+    {
+        const KeyButton& k = window_->screen().keypad().selector(SelectorId::Model)->item(index);
+        tapAt({(k.touchLeft + k.touchRight) / 2, (k.touchTop + k.touchBottom) / 2});
+    }
 
     void key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
     {
@@ -388,18 +395,49 @@ TEST_F(MainWindowTest, PanelMenuOffersPasteOnlyForWritablePanels)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("64"));
 }
 
-TEST_F(MainWindowTest, PasteTakesNumbersOnly)
+TEST_F(MainWindowTest, PasteTakesNumbersOnlyAndSaysWhenItRefuses)
 {
     ProgramRun run(folder());
     struct Case {
         const char* clip;
         const char* shown;
+        bool refused;
     };
-    for (const Case& c : {Case{"1,234.5", "1,234.5"}, Case{"abc", "1,234.5"}, Case{"-7", "-7"}}) {
+    for (const Case& c : {Case{"1,234.5", "1,234.5", false}, Case{"abc", "1,234.5", true}, Case{"-7", "-7", false},
+                          Case{"42\n", "42", false}, Case{"  43 ", "43", false}, Case{"44\r\n", "44", false}}) {
+        run.messages.clear();
         QApplication::clipboard()->setText(QString::fromLatin1(c.clip));
         run.key(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(run.field(), QString::fromLatin1(c.shown)) << c.clip;
+        ASSERT_EQ(run.messages.size(), c.refused ? 1u : 0u) << c.clip;
+        if (c.refused) {
+            EXPECT_EQ(run.messages[0], UiTexts().qtext(41800));
+        }
     }
+}
+
+// After a model's warning the keypad highlights the next model key pressed, so
+// that key must be the model the coefficient keys use.
+TEST_F(MainWindowTest, StatisticsModelKeyAfterAnErrorSelectsThatModel)
+{
+    ProgramRun run(folder());
+    run.chooseMode(int(Mode::Statistics));
+    using namespace StatKey;
+    for (KeyCode code : std::initializer_list<KeyCode>{Key::Digit0, AddX, Key::Digit1, AddY, Key::Digit1, AddX,
+                                                       Key::Digit2, AddY})
+        run.tapKey(code);
+    run.tapModel(kLogarithmic);
+    run.tapKey(CoefficientA);
+    pump(20);
+    ASSERT_EQ(run.messages.size(), 1u) << "ln 0: the logarithmic model has no fit";
+    run.tapModel(kLinear);
+    EXPECT_EQ(run.state().settings().selectedModel, kLinear);
+    EXPECT_NE(run.field(), QStringLiteral("-error-"));
+    run.key(Qt::Key_Escape);
+    run.tapKey(StatKey::CoefficientA);
+    pump(20);
+    EXPECT_EQ(run.messages.size(), 1u) << "the linear model fits y = x + 1";
+    EXPECT_EQ(run.field(), QStringLiteral("1"));
 }
 
 TEST_F(MainWindowTest, OptionsMenuMarksAndLogic)

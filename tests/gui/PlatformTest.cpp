@@ -86,6 +86,32 @@ TEST(DisplayScaleTest, DensityChoosesTheShift)
     EXPECT_EQ(DisplayScale::fromScale(2).rect(4, 50, 240, 268), QRect(8, 100, 472, 436));
 }
 
+TEST(DataFolderTest, AnUnusableFolderIsNamedWithItsReason)
+{
+    QTemporaryDir root;
+    const QString file = root.filePath(QStringLiteral("plain"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    struct Case {
+        QString folder;
+        const char16_t* reason;
+    };
+    for (const Case& c : {Case{file, u"这是一个文件, 不是文件夹"},
+                          Case{file + QStringLiteral("/below"), u"无法创建该文件夹"}}) {
+        const DataFolderChoice choice = chooseDataFolder(c.folder);
+        EXPECT_TRUE(choice.path.isEmpty()) << c.folder.toStdString();
+        EXPECT_TRUE(choice.problem.contains(c.folder)) << choice.problem.toStdString();
+        EXPECT_TRUE(choice.problem.contains(QString::fromStdU16String(c.reason))) << choice.problem.toStdString();
+        EXPECT_EQ(dataFolder(c.folder), QString());
+    }
+    const DataFolderChoice usable = chooseDataFolder(root.path());
+    EXPECT_EQ(usable.path, root.path());
+    EXPECT_TRUE(usable.problem.isEmpty());
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plain")})
+        << "the probe leaves nothing behind";
+}
+
 TEST(DataFolderTest, OverrideThenXdgThenHome)
 {
     QTemporaryDir root;

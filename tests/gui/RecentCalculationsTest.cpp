@@ -2,8 +2,10 @@
 // the list scroller, and the clear button.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "controls/ListScroller.h"
 #include "gui/pages/RecentCalculationsDialog.h"
@@ -169,11 +171,30 @@ TEST_F(RecentCalculationsTest, ClearShowsTheRebuiltLinesAtTheirEnd)
         return values(30);
     });
     EXPECT_EQ(dialog.title(), "最近的计算...");
-    EXPECT_EQ(dialog.view().top(), 0);
+    EXPECT_EQ(dialog.view().top(), 0) << "three lines fit";
     dialog.clearButton()->click();
     EXPECT_EQ(clears, 1);
     EXPECT_EQ(dialog.view().lines().size(), 30u);
     EXPECT_EQ(dialog.view().top(), 16);
+}
+
+TEST_F(RecentCalculationsTest, OpensAtTheNewestLineAndTheWheelMovesThreeLines)
+{
+    RecentCalculationsDialog dialog(nullptr, scale_, values(40), {});
+    RecentLinesView& view = dialog.view();
+    EXPECT_EQ(view.top(), 26) << "the last line at the bottom";
+    auto wheel = [&view](int notches) {
+        const QPointF at(10, 10);
+        QWheelEvent e(at, view.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&view, &e);
+    };
+    wheel(1);
+    EXPECT_EQ(view.top(), 23);
+    wheel(2);
+    EXPECT_EQ(view.top(), 17);
+    wheel(-1);
+    EXPECT_EQ(view.top(), 20);
 }
 
 TEST_F(RecentCalculationsTest, WithoutACallbackClearPostsTheClearMessage)

@@ -3,6 +3,7 @@
 // probing files and loading damaged skins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -148,6 +149,36 @@ TEST_F(SkinFileTest, BuiltinSkinLoadsEveryPictureAtBothScales)
         ASSERT_EQ(skin.sprites().size(), 21u);
         EXPECT_EQ(skin.sprites()[20], (SpriteRecord{0, 0, std::uint16_t(145 << shift), std::uint16_t(86 << shift),
                                                     std::uint16_t(57 << shift), std::uint16_t(21 << shift)}));
+    }
+}
+
+// Rows of a caption's box that hold any ink (pixels darker than the background).
+int inkHeight(const QImage& picture, const PanelLabelRecord& r)
+{
+    int top = -1, bottom = -1;
+    for (int y = r.sourceY; y < r.sourceY + r.height; ++y)
+        for (int x = r.sourceX; x < r.sourceX + r.width; ++x)
+            if (QColor(picture.pixel(x, y)).lightness() < 150) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+TEST_F(SkinFileTest, MortgageCaptionsShareOneTextSize)
+{
+    const Bytes bytes = builtin();
+    for (int shift : {0, 1}) {
+        SkinFile skin(std::span<const std::uint8_t>(bytes), QStringLiteral("built-in"));
+        ASSERT_TRUE(skin.load(shift, 0));
+        const auto labels = skin.panelLabels();
+        std::vector<int> heights;
+        for (std::size_t i = 8; i <= 12; ++i)
+            heights.push_back(inkHeight(skin.mortgageCaptionBitmap(), labels[i]));
+        const auto [lo, hi] = std::minmax_element(heights.begin(), heights.end());
+        EXPECT_GT(*lo, 0);
+        EXPECT_LE(*hi - *lo, 1 << shift) << "shift " << shift << ": " << testing::PrintToString(heights);
     }
 }
 

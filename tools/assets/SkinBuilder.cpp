@@ -549,7 +549,7 @@ std::vector<std::uint8_t> buildSkin(const QString& previewDir)
     const QImage pictures[15] = {
         windowFrame, frames[0], frames[1], frames[2], frames[3], simpleKeys, simpleLabels, keys, mainLabels,
         captionPicture(79, 33, kCaptionText, 0, 7, labels, cjk, 12),
-        captionPicture(96, 54, kCaptionText, 8, 12, labels, cjk, 12),
+        captionPicture(96, 54, kCaptionText, 8, 12, labels, cjk, 10), // the size of its 10-high boxes
         captionPicture(89, 34, kCaptionText, 13, 17, labels, cjk, 12),
         captionPicture(78, 33, kAltCaptionText, 0, 7, altLabels, latin, 10),
         captionPicture(110, 54, kAltCaptionText, 8, 12, altLabels, latin, 10),
