@@ -154,7 +154,9 @@ std::vector<std::uint8_t> UnitDatabase::stateBytes() const
     std::vector<std::uint8_t> bytes;
     bytes.reserve(stateSize());
     ByteWriter out(bytes);
-    out.u8(static_cast<std::uint8_t>(currentCategory_ & 0xFF));
+    // No category shown (a table without units) keeps the first one's index, so
+    // that the file reads back as it was written.
+    out.u8(static_cast<std::uint8_t>(currentCategory_ >= 0 ? currentCategory_ & 0xFF : 0));
     for (const UnitCategory& c : categories_) {
         out.u16(static_cast<std::uint16_t>(c.fromUnit));
         out.u16(static_cast<std::uint16_t>(c.toUnit));

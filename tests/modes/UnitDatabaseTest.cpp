@@ -407,6 +407,21 @@ TEST_F(UnitDatabaseTest, OffsetsPastTheTableEndReadNothing)
     }
 }
 
+// A damaged table whose only category has no units shows no category; its
+// state still writes an index that reads back as written.
+TEST_F(UnitDatabaseTest, AStateWithNoShownCategoryReadsBackAsWritten)
+{
+    const std::vector<std::uint8_t> table{1, 2, 'A', 0, 0, 0, 10, 0, 0, 0};
+    UnitDatabase db;
+    db.create(table);
+    ASSERT_EQ(db.categoryCount(), 1u);
+    EXPECT_EQ(db.currentCategory(), -1);
+    const auto state = db.stateBytes();
+    EXPECT_EQ(state[0], 0);
+    ASSERT_TRUE(db.applyStateBytes(state));
+    EXPECT_EQ(db.stateBytes(), state);
+}
+
 TEST_F(UnitDatabaseTest, PendingFlagsStayUntilAppliedOrDiscarded)
 {
     UnitDatabase db = fresh();
