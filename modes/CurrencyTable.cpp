@@ -1,5 +1,6 @@
 #include "modes/CurrencyTable.h"
 
+#include "engine/ShortestText.h"
 #include "engine/FileIo.h"
 #include "engine/ByteStream.h"
 #include "engine/DisplayNumber.h"
@@ -34,13 +35,6 @@ void writeText(ByteWriter& out, std::u16string_view text)
 {
     out.u8(static_cast<std::uint8_t>(text.size() * 2));
     out.utf16(text);
-}
-
-std::string shortestText(double v)
-{
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
 }
 
 std::u16string cut(std::u16string_view s, std::size_t n) { return std::u16string(s.substr(0, n)); }

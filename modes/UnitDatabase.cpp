@@ -1,5 +1,6 @@
 #include "modes/UnitDatabase.h"
 
+#include "engine/ShortestText.h"
 #include "engine/FileIo.h"
 #include "engine/ByteStream.h"
 #include "resources/Resources.h"
@@ -25,13 +26,6 @@ int placeIn(const std::vector<std::int32_t>& visible, std::int32_t wanted)
     if (it == visible.end())
         return static_cast<int>(visible.size()) - 1;
     return static_cast<int>(it - visible.begin());
-}
-
-std::string shortestText(double v)
-{
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
 }
 
 } // namespace

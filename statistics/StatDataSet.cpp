@@ -197,6 +197,17 @@ void StatDataSet::clearAll()
     recompute(true, true);
 }
 
+void StatDataSet::replaceValues(std::span<const double> xs, std::span<const double> ys)
+{
+    nX_ = nY_ = 0;
+    rewindAllSums();
+    for (double v : xs)
+        append(true, v);
+    for (double v : ys)
+        append(false, v);
+    recompute(true, true);
+}
+
 // ---- recompute -----------------------------------------------------------
 
 void StatDataSet::extendSums(const std::vector<double>& v, std::uint32_t n, ListRun& run, ListSummary& s) const

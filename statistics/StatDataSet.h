@@ -83,6 +83,8 @@ public:
     void deleteXRange(std::int64_t first, std::int64_t last);
     void deleteYRange(std::int64_t first, std::int64_t last);
     void clearAll();
+    // Replaces both lists at once (an import): one change, one recompute.
+    void replaceValues(std::span<const double> xs, std::span<const double> ys);
 
     std::span<const double> xValues() const { return {x_.data(), nX_}; }
     std::span<const double> yValues() const { return {y_.data(), nY_}; }
