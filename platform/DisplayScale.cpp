@@ -1,5 +1,6 @@
 #include "platform/DisplayScale.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 
 namespace tb {
@@ -11,9 +12,18 @@ DisplayScale DisplayScale::fromScale(int scale)
 
 DisplayScale DisplayScale::fromMetrics(double physicalDpiX, double devicePixelRatio, int widthPixels)
 {
-    if (physicalDpiX > 100.0 || devicePixelRatio >= 2.0)
+    // Qt already draws each logical pixel as two device pixels: doubling again
+    // would make four.
+    if (devicePixelRatio >= 1.5)
+        return {0, widthPixels >= 301 ? 2 : 0};
+    if (physicalDpiX > 100.0)
         return {1, 1};
     return {0, widthPixels >= 301 ? 2 : 0};
+}
+
+void DisplayScale::roundDevicePixelRatio()
+{
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
 }
 
 DisplayScale DisplayScale::fromScreen(const QScreen* screen)

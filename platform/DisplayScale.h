@@ -24,11 +24,15 @@ struct DisplayScale {
 
     // --scale 1 or 2; anything else is rejected by the caller.
     static DisplayScale fromScale(int scale);
-    // From the screen's density: more than 100 physical dots per inch, or a device
-    // pixel ratio of 2 or more, doubles; otherwise a screen of 301 pixels or wider is
-    // class 2. A null screen gives the small screen.
+    // Two device pixels per base pixel where the screen is dense: a device pixel
+    // ratio of 2 or more (Qt doubles) keeps the shift at 0; otherwise more than 100
+    // physical dots per inch doubles. A screen of 301 logical pixels or wider that
+    // is not doubled here is class 2. A null screen gives the small screen.
     static DisplayScale fromScreen(const QScreen* screen);
     static DisplayScale fromMetrics(double physicalDpiX, double devicePixelRatio, int widthPixels);
+    // Before the application is made: a ratio such as 1.5 becomes 2, so that the
+    // rule above gives whole device pixels.
+    static void roundDevicePixelRatio();
 };
 
 } // namespace tb

@@ -180,6 +180,7 @@ int main(int argc, char** argv)
     // Screenshots need no display.
     if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    tb::DisplayScale::roundDevicePixelRatio();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("tallybrook"));
     app.setApplicationVersion(QString::fromLatin1(tb::kVersionText));

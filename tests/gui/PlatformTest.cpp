@@ -75,7 +75,7 @@ TEST(DisplayScaleTest, DensityChoosesTheShift)
         int width, shift, cls;
     };
     const Case cases[] = {{96, 1, 240, 0, 0}, {96, 1, 300, 0, 0}, {96, 1, 301, 0, 2}, {101, 1, 240, 1, 1},
-                          {100, 1, 1920, 0, 2}, {96, 2, 1920, 1, 1}};
+                          {100, 1, 1920, 0, 2}, {96, 2, 1920, 0, 2}, {192, 2, 240, 0, 0}};
     for (const Case& c : cases) {
         const DisplayScale s = DisplayScale::fromMetrics(c.dpi, c.ratio, c.width);
         EXPECT_EQ(s.scaleShift, c.shift) << c.dpi << " " << c.width;
