@@ -34,5 +34,7 @@ inline constexpr int kFieldBox = 189, kFieldBox2x = 262;         // 11 x 20 whit
 inline constexpr int kArrowOpen = 119, kArrowOpen2x = 261;       // 14 x 20 drop-down arrow, list open
 inline constexpr int kArrowClosed = 120, kArrowClosed2x = 260;   // 14 x 20, list closed
 inline constexpr int kCheckBox = 157, kCheckBox2x = 274;         // 11 x 22: checked above, unchecked below
+// 48 x 16: the skin preview's previous, next and select buttons, 16 x 16 each.
+inline constexpr int kPreviewButtons = 278, kPreviewButtons2x = 279;
 
 } // namespace tb::res::assetid

@@ -177,6 +177,25 @@ void SkinLibrary::sortEntries()
         entries_[std::size_t(i)]->listPosition = i;
 }
 
+void SkinLibrary::rescan()
+{
+    if (removing_)
+        return;
+    const bool hadCurrent = currentEntry_ != nullptr;
+    currentEntry_ = nullptr;
+    entries_.clear();
+    addBuiltin();
+    enumerateInstalled();
+    sortEntries();
+    // The first entry with the id, as selectSkin takes it.
+    for (const auto& e : entries_)
+        if (hadCurrent && e->skinId == currentSkinId_) {
+            currentEntry_ = e.get();
+            break;
+        }
+    currentPosition_ = currentEntry_ ? currentEntry_->listPosition : 0;
+}
+
 std::unique_ptr<SkinFile> SkinLibrary::makeSkinFile(const SkinEntry& e) const
 {
     if (e.kind == 1)

@@ -94,6 +94,10 @@ public:
     // The loaded skin (nothing loaded before the first selectSkin).
     SkinFile& currentSkin() { return *current_; }
 
+    // Reads the registry again (skins installed or removed since); the loaded skin
+    // stays current by its id. Nothing while a removal runs: its position must hold.
+    void rescan();
+
     int count() const { return int(entries_.size()); }
     const SkinEntry& entry(int position) const { return *entries_[std::size_t(position)]; }
     std::uint32_t currentSkinId() const { return currentSkinId_; }

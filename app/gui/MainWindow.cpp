@@ -16,6 +16,7 @@
 #include "app/gui/ModeListBoxes.h"
 #include "app/gui/ReadoutClipboard.h"
 #include "app/gui/SkinSettings.h"
+#include "app/gui/SettingsApply.h"
 #include "app/gui/WindowWarningSink.h"
 #include "controls/DialogMessages.h"
 #include "engine/KeyCode.h"
@@ -452,6 +453,13 @@ void MainWindow::setLogic(Logic logic)
         repaintScreen();
     }
     strip_->updateOptionMarks(s);
+}
+
+void MainWindow::applySettings(const SettingsValues& values)
+{
+    SettingsApply(state_, options_.skins, scale_.scaleShift, *screen_, *strip_, [this](Logic l) { setLogic(l); })
+        .run(values);
+    repaintScreen();
 }
 
 void MainWindow::toggleShowStack()

@@ -30,7 +30,9 @@ class MemoryPanel;
 class MemoryWindow;
 class ModeListBoxes;
 class PageShelf;
+class Preferences;
 class ReadoutClipboard;
+class SkinLibrary;
 class SkinFile;
 class SoundEffect;
 class WindowTimers;
@@ -39,6 +41,9 @@ struct ReadoutAssets;
 struct MainWindowOptions {
     bool sound = true;
     QString dataFolder; // shown in the About box
+    // The skins to choose from (its current skin is the window's); null: none.
+    SkinLibrary* skins = nullptr;
+    const Preferences* preferences = nullptr;
 };
 
 class MainWindow : public QWidget, public ScreenSink, public UndoIndicator, public PageContext, private PenHost {
@@ -104,6 +109,10 @@ public:
     void refillList(int listId) override;
     // The whole screen again into the back buffer and onto the window.
     void repaintScreen() override;
+    SkinLibrary* skinLibrary() override { return options_.skins; }
+    const Preferences* preferences() const override { return options_.preferences; }
+    // The Settings dialog's values (app/gui/SettingsApply).
+    void applySettings(const SettingsValues& values) override;
 
     // Runs once, after the first paint of the screen (start-up measurements).
     std::function<void()> onFirstPaint;

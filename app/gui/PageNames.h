@@ -9,6 +9,7 @@
 #include "engine/Mode.h"
 #include "gui/pages/Commands.h"
 #include "gui/pages/CurrencyEditPage.h"
+#include "gui/pages/SettingsPage.h"
 #include "gui/pages/TipListsPage.h"
 
 namespace tb {
@@ -33,6 +34,13 @@ inline constexpr PageName kPageNames[] = {
     {"currency-entry", command::Currencies, Mode::Currency, &CurrencyEditPage::entryView},
     {"tip-lists", command::EditTipLists, Mode::Tip},
     {"tip-value", command::EditTipLists, Mode::Tip, &TipListsPage::valueView},
+    {"settings", command::SettingsDialog},
+    {"settings:0", command::SettingsDialog, std::nullopt, &SettingsPage::tabView<SettingsPage::GeneralTab>},
+    {"settings:1", command::SettingsDialog, std::nullopt, &SettingsPage::tabView<SettingsPage::DisplayTab>},
+    {"settings:2", command::SettingsDialog, std::nullopt, &SettingsPage::tabView<SettingsPage::ModeListTab>},
+    {"settings:3", command::SettingsDialog, std::nullopt, &SettingsPage::tabView<SettingsPage::SkinTab>},
+    {"skin-preview", command::SettingsDialog, std::nullopt, &SettingsPage::previewView},
+    {"skin-info", command::SettingsDialog, std::nullopt, &SettingsPage::infoView},
 };
 
 // The entry of a page name; null for none.

@@ -16,6 +16,7 @@
 #include "app/gui/MainWindow.h"
 #include "app/gui/PageNames.h"
 #include "app/core/AppState.h"
+#include "app/core/Preferences.h"
 #include "app/gui/SingleInstance.h"
 #include "app/gui/Version.h"
 #include "app/gui/WindowWarningSink.h"
@@ -76,6 +77,7 @@ void printUsage(std::FILE* to)
                "  --keys      key tokens as for tallybrook-keys, separated by white space\n"
                "  --page      with --screenshot, the page as it opens instead of the screen:\n"
                "              units-edit currency-values currency-edit currency-entry tip-lists tip-value plot\n"
+               "              settings settings:0 .. settings:3 (a tab) skin-preview skin-info\n"
                "  --plot line|histogram|scatter, --plot-data x|y|xy, --plot-model lin|log|exp|pow,\n"
                "  --bins 5..15  with --page plot: the plot's choices\n"
                "  --plot-save PATH  with --page plot: also write the plot as the page saves it (BMP)\n"
@@ -230,8 +232,16 @@ int main(int argc, char** argv)
             break;
         }
     }
+    // "preferences.ini": made with its keys when missing, so that they can be found.
+    tb::Preferences preferences(tb::Preferences::pathIn(folder.toStdString()));
+    if (preferences.load() == tb::ReadStatus::Missing && saving && !folder.isEmpty()) {
+        preferences.setSkinInfoAddress("");
+        preferences.setSkinInfoPage("");
+        preferences.setUninstaller("");
+        preferences.save();
+    }
     // The built-in skin and those installed in the data folder's registry.
-    tb::SkinLibrary skins(tb::SkinLibraryOptions{folder, {}});
+    tb::SkinLibrary skins(tb::SkinLibraryOptions{folder, QString::fromStdString(preferences.uninstaller())});
 
     tb::WindowWarningSink warnings;
     // The window opens and works; the box says why nothing will be kept.
@@ -259,6 +269,8 @@ int main(int argc, char** argv)
     tb::MainWindowOptions options;
     options.sound = !headless;
     options.dataFolder = folder;
+    options.skins = &skins;
+    options.preferences = &preferences;
     auto window = std::make_unique<tb::MainWindow>(state, skin, scale, uiTexts, options);
     warnings.setReceiver(window.get());
     skins.setIgnoreNextCloseHook([w = window.get()](bool on) { w->setIgnoreNextClose(on); });

@@ -47,6 +47,10 @@ void PageWindow::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (page_.keyDown(event->key())) {
+        event->accept();
+        return;
+    }
     FullScreenDialog::keyPressEvent(event);
 }
 

@@ -117,6 +117,8 @@ public:
     }
     void paintOver(QPainter& painter) { onPaint(painter); }
     int escapeCommand() const { return onEscapeCommand(); }
+    // A key the window got (a Qt::Key); true when the page took it.
+    bool keyDown(int key) { return onKeyDown(key); }
 
 protected:
     // Per run, after the window is made: build the controls.
@@ -130,6 +132,8 @@ protected:
     virtual void onEndRun() {}
     // The command that Escape (or closing the window) sends; Done by default.
     virtual int onEscapeCommand() const { return kDone; }
+    // Keys that reach the window; false leaves them to the dialog.
+    virtual bool onKeyDown(int /*key*/) { return false; }
 
     // Helpers for onInitPage.
     PageMenuBar& menuBar();

@@ -12,6 +12,9 @@ namespace tb {
 
 class AppState;
 class PageShelf;
+class Preferences;
+class SkinLibrary;
+struct SettingsValues;
 class UiTexts;
 struct DisplayScale;
 
@@ -35,6 +38,13 @@ public:
     virtual void refillList(int listId) = 0;
     // The whole screen again, lists included.
     virtual void repaintScreen() = 0;
+
+    // The skins the user can choose; null when the window has none.
+    virtual SkinLibrary* skinLibrary() { return nullptr; }
+    // "preferences.ini"; null when the window has none.
+    virtual const Preferences* preferences() const { return nullptr; }
+    // The Settings dialog was confirmed: the window takes its values.
+    virtual void applySettings(const SettingsValues& /*values*/) {}
 };
 
 } // namespace tb

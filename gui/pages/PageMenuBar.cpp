@@ -71,9 +71,13 @@ QToolButton* PageMenuBar::addItem(const QString& text, int command)
 
 QToolButton* PageMenuBar::addImageButton(int command, const QString& iconName, const QString& tooltip)
 {
+    return addImageButton(command, QIcon::fromTheme(iconName), tooltip);
+}
+
+QToolButton* PageMenuBar::addImageButton(int command, const QIcon& icon, const QString& tooltip)
+{
     QToolButton* b = newButton(QStringLiteral("command%1").arg(command));
     b->setToolTip(tooltip);
-    const QIcon icon = QIcon::fromTheme(iconName);
     if (icon.isNull())
         b->setText(tooltip);
     else

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QIcon;
 class QMenu;
 class QToolButton;
 
@@ -28,6 +29,8 @@ public:
     QToolButton* addItem(const QString& text, int command);
     // The themed icon `iconName`, or the tooltip as its text where the theme has none.
     QToolButton* addImageButton(int command, const QString& iconName, const QString& tooltip);
+    // One of the program's own pictures (a null icon shows the tooltip as text).
+    QToolButton* addImageButton(int command, const QIcon& icon, const QString& tooltip);
 
     // The entry that sends `command` (tests, enabling).
     QToolButton* button(int command) const;

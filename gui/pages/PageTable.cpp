@@ -8,11 +8,11 @@
 #include "gui/pages/ConstantsPicker.h"
 #include "gui/pages/CurrencyEditPage.h"
 #include "gui/pages/DataSetFiles.h"
-#include "gui/pages/NotAvailableBox.h"
 #include "gui/pages/Page.h"
 #include "gui/pages/PageContext.h"
 #include "gui/pages/PageShelf.h"
 #include "gui/pages/RecentCalculationsDialog.h"
+#include "gui/pages/SettingsPage.h"
 #include "gui/pages/StatPlotPage.h"
 #include "gui/pages/StatDataPage.h"
 #include "gui/pages/StatSummaryPage.h"
@@ -50,12 +50,6 @@ void loadDataSet(PageContext& context)
 
 void saveDataSet(PageContext& context) { dataSetFiles(context).save(context.pageParent()); }
 
-// The box that stands for a page still to be built.
-PageRun notAvailable(int command)
-{
-    return [command](PageContext& context) { NotAvailableBox::run(context, command); };
-}
-
 const std::vector<PageEntry>& entries()
 {
     using namespace command;
@@ -72,7 +66,7 @@ const std::vector<PageEntry>& entries()
         {Summary, 0, shelved(Summary, &makePage<StatSummaryPage>)},
         {LoadDataSet, 0, &loadDataSet},
         {SaveDataSet, 0, &saveDataSet},
-        {SettingsDialog, 0, notAvailable(SettingsDialog)},
+        {SettingsDialog, 0, shelved(SettingsDialog, &SettingsPage::make, &SettingsPage::after)},
     };
     return kPages;
 }

@@ -20,6 +20,7 @@ set(_tb_assets
   119=arrow_open_1x.png       261=arrow_open_2x.png
   120=arrow_closed_1x.png     260=arrow_closed_2x.png
   157=check_box_1x.png        274=check_box_2x.png
+  278=preview_buttons_1x.png  279=preview_buttons_2x.png
 )
 foreach(_item IN LISTS _tb_assets)
   string(REGEX MATCH "^([0-9]+)=(.+)$" _m "${_item}")

@@ -173,4 +173,23 @@ inline std::vector<std::uint8_t> syntheticSkin(std::vector<int> unlabelled = {})
     return out;
 }
 
+// A skin file's bytes with its header's id and format levels replaced; `size`
+// other than 0 cuts or pads the file and records that size.
+inline std::vector<std::uint8_t> withHeader(std::vector<std::uint8_t> bytes, std::uint16_t skinId,
+                                            std::uint8_t levelA = 2, std::uint8_t levelB = 2, std::size_t size = 0)
+{
+    if (size)
+        bytes.resize(size);
+    SkinHeader h;
+    if (!SkinHeader::parse(bytes, h))
+        return bytes;
+    h.skinId = skinId;
+    h.formatLevelA = levelA;
+    h.formatLevelB = levelB;
+    h.totalSize = std::uint32_t(bytes.size());
+    const auto head = h.serialise();
+    std::copy(head.begin(), head.end(), bytes.begin());
+    return bytes;
+}
+
 } // namespace tb::test

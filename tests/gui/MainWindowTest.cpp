@@ -535,27 +535,6 @@ TEST_F(MainWindowTest, PlotCommandOpensThePlotPage)
     EXPECT_TRUE(run.messages.empty());
 }
 
-TEST_F(MainWindowTest, PagesStillToComeSayWhichOne)
-{
-    ProgramRun run(folder());
-    struct Case {
-        int command;
-        const char* text;
-    };
-    const Case cases[] = {
-        {command::SettingsDialog, "设置: 此功能尚未提供。"},
-    };
-    for (const Case& c : cases) {
-        run.messages.clear();
-        run.kinds.clear();
-        run.w().runCommand(c.command);
-        pump();
-        ASSERT_EQ(run.messages.size(), 1u) << c.text;
-        EXPECT_EQ(run.messages[0], QString::fromUtf8(c.text));
-        EXPECT_EQ(run.kinds[0], MessageKind::Information);
-    }
-}
-
 // A second line for a command or a key would never run: the first one wins.
 TEST(PageTableTest, EachCommandAndKeyHasOneEntry)
 {

@@ -45,18 +45,7 @@ std::vector<std::uint8_t> skinBytes(std::uint16_t skinId, std::uint8_t levelA = 
                                     std::size_t size = 0)
 {
     const auto builtin = res::asset(res::assetid::kBuiltinSkin);
-    std::vector<std::uint8_t> bytes(builtin.begin(), builtin.end());
-    if (size)
-        bytes.resize(size);
-    SkinHeader h;
-    EXPECT_TRUE(SkinHeader::parse(bytes, h));
-    h.skinId = skinId;
-    h.formatLevelA = levelA;
-    h.formatLevelB = levelB;
-    h.totalSize = std::uint32_t(bytes.size());
-    const auto head = h.serialise();
-    std::copy(head.begin(), head.end(), bytes.begin());
-    return bytes;
+    return test::withHeader({builtin.begin(), builtin.end()}, skinId, levelA, levelB, size);
 }
 
 void writeFile(const QString& path, const std::vector<std::uint8_t>& bytes)

@@ -101,6 +101,43 @@ QImage checkBox(int s)
     return img;
 }
 
+// The skin preview's command bar: previous, next and select, three 16 x 16
+// images side by side on the bar's white.
+QImage previewButtons(int s)
+{
+    QImage img(48 * s, 16 * s, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(s, s);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(52, 54, 74));
+    for (int i = 0; i < 2; ++i) {
+        // A filled triangle pointing left (previous) or right (next).
+        const double x0 = 16 * i;
+        QPainterPath tri;
+        if (i == 0) {
+            tri.moveTo(x0 + 4, 8);
+            tri.lineTo(x0 + 11, 3);
+            tri.lineTo(x0 + 11, 13);
+        } else {
+            tri.moveTo(x0 + 12, 8);
+            tri.lineTo(x0 + 5, 3);
+            tri.lineTo(x0 + 5, 13);
+        }
+        tri.closeSubpath();
+        p.drawPath(tri);
+    }
+    QPainterPath tick;
+    tick.moveTo(32 + 3, 8.5);
+    tick.lineTo(32 + 6.5, 12);
+    tick.lineTo(32 + 13, 4);
+    p.setPen(QPen(QColor(40, 120, 60), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tick);
+    return img;
+}
+
 } // namespace
 
 bool writeControls(const QString& outDir, const QString& previewDir)
@@ -109,7 +146,7 @@ bool writeControls(const QString& outDir, const QString& previewDir)
     for (int s = 1; s <= 2; ++s) {
         const std::pair<const char*, QImage> items[] = {
             {"field_box", fieldBox(s)}, {"arrow_open", arrow(s, true)}, {"arrow_closed", arrow(s, false)},
-            {"check_box", checkBox(s)}};
+            {"check_box", checkBox(s)}, {"preview_buttons", previewButtons(s)}};
         for (const auto& [name, img] : items) {
             const QString file = QStringLiteral("%1_%2x.png").arg(QLatin1String(name)).arg(s);
             ok = ok && writeFile(outDir + '/' + file, encodeRgb(img));

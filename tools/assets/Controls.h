@@ -1,5 +1,6 @@
 #pragma once
-// The field-box strip, the drop-down arrows and the check-box picture, at 1x and 2x.
+// The field-box strip, the drop-down arrows, the check-box picture and the skin
+// preview's command-bar images, at 1x and 2x.
 #include <QString>
 
 namespace tbgen {
