@@ -1,5 +1,6 @@
 #include "app/gui/HardwareKeys.h"
 
+#include "app/core/KeyboardMap.h"
 #include "engine/KeyCode.h"
 #include "gui/pages/Commands.h"
 
@@ -55,10 +56,53 @@ Action plainKey(int key, const QString& typed, Mode mode, Logic logic)
     return {Action::Ignore};
 }
 
+std::optional<Action> mappedKey(int key, Qt::KeyboardModifiers modifiers, const QString& text, Mode mode,
+                                Logic logic, int radix)
+{
+    const std::optional<std::string> name = desktopKeyName(key, modifiers, text);
+    if (!name)
+        return std::nullopt;
+    const std::optional<DesktopKeyAction> a = desktopKeyAction(*name, mode, logic, radix);
+    if (!a)
+        return std::nullopt;
+    if (a->throughKeypad)
+        return Action{Action::KeypadTap, a->code};
+    return Action{Action::EngineKey, a->code, a->thenNextField};
+}
+
 } // namespace
 
+std::optional<std::string> desktopKeyName(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    std::string base;
+    if (key == Qt::Key_Return)
+        base = "Return";
+    else if (key == Qt::Key_Enter)
+        base = "KP_Enter";
+    else if (key == Qt::Key_Insert)
+        base = "Insert";
+    else if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        base = "F" + std::to_string(key - Qt::Key_F1 + 1);
+    else if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        base = std::string(1, char('a' + key - Qt::Key_A));
+    else if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        base = std::string(1, char('0' + key - Qt::Key_0));
+    else if (text.size() == 1 && text[0].unicode() > u' ' && text[0].unicode() < 0x7f)
+        base = std::string(1, char(text[0].unicode()));
+    else
+        return std::nullopt;
+    std::string name;
+    if (modifiers & Qt::ControlModifier)
+        name += "ctrl+";
+    if (modifiers & Qt::ShiftModifier)
+        name += "shift+";
+    if (modifiers & Qt::AltModifier)
+        name += "alt+";
+    return canonicalKeyName(name + base);
+}
+
 HardwareKeyAction hardwareKeyAction(int key, Qt::KeyboardModifiers modifiers, const QString& text, Mode mode,
-                                    Logic logic)
+                                    Logic logic, int radix)
 {
     const Qt::KeyboardModifiers mods = modifiers & (Qt::ControlModifier | Qt::AltModifier);
     if (mods == Qt::ControlModifier) {
@@ -71,6 +115,8 @@ HardwareKeyAction hardwareKeyAction(int key, Qt::KeyboardModifiers modifiers, co
     }
     if (key == Qt::Key_F10 && mods == Qt::NoModifier)
         return {Action::MainMenu};
+    if (const std::optional<Action> a = mappedKey(key, modifiers, text, mode, logic, radix))
+        return *a;
     if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
         return {};
     return plainKey(key, text, mode, logic);

@@ -246,8 +246,9 @@ int MainWindow::characterKey(char16_t c) const
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     using Action = HardwareKeyAction;
-    const Action a =
-        hardwareKeyAction(event->key(), event->modifiers(), event->text(), mode(), state_.settings().logic);
+    const Settings& s = state_.settings();
+    const Action a = hardwareKeyAction(event->key(), event->modifiers(), event->text(), mode(), s.logic,
+                                       s.engineeringRadix);
     switch (a.kind) {
     case Action::Pass: QWidget::keyPressEvent(event); break;
     case Action::Ignore: break;
@@ -264,13 +265,19 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
                          : a.kind == Action::ModeMenu ? MenuStrip::Menu::Mode
                                                       : MenuStrip::Menu::Options);
         break;
+    case Action::KeypadTap:
+        if (!tapKey(a.value))
+            keypadKey(a.value);
+        break;
     case Action::EngineKey:
         state_.world().engines().routeKey(a.value);
         refreshDisplay();
-        break;
+        if (!a.thenNextField)
+            break;
+        [[fallthrough]];
     case Action::FieldStep: {
         const int n = state_.world().engines().fieldCount();
-        selectField((std::max(currentField_, 0) + a.value + n) % n);
+        selectField((std::max(currentField_, 0) + (a.kind == Action::FieldStep ? a.value : 1) + n) % n);
         break;
     }
     }

@@ -209,12 +209,44 @@ TEST_F(MainWindowTest, KeypadTapsAndHardwareKeys)
     run.type(QStringLiteral("12"));
     run.key(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
     EXPECT_EQ(run.field(), QStringLiteral("1"));
-    // Enter is ENTER only with RPN logic: with simple logic it does nothing.
     run.type(QStringLiteral("+2"));
-    run.key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    EXPECT_EQ(run.field(), QStringLiteral("2"));
     run.key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(run.field(), QStringLiteral("1")) << "undo";
+}
+
+TEST_F(MainWindowTest, DesktopKeysOfTheKeyboardMap)
+{
+    ProgramRun run(folder());
+    run.type(QStringLiteral("2+3"));
+    run.key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(run.field(), QStringLiteral("5")) << "Enter is equals outside RPN";
+    run.type(QStringLiteral("c2*4"));
+    run.key(Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"));
+    EXPECT_EQ(run.field(), QStringLiteral("8"));
+
+    run.chooseMode(1);
+    run.type(QStringLiteral("30s"));
+    EXPECT_EQ(run.field(), QStringLiteral("0.5")) << "s takes the sine (degrees)";
+    // I is the keypad's sticky SHIFT: 0.5 then I S is the arc sine.
+    run.type(QStringLiteral("is"));
+    EXPECT_EQ(run.field(), QStringLiteral("30"));
+    EXPECT_FALSE(run.w().screen().keypad().shiftOn()) << "the tap clears SHIFT as a pen tap does";
+
+    ASSERT_TRUE(run.w().tapKey(45)); // HEX
+    pump();
+    run.key(Qt::Key_Escape);
+    run.type(QStringLiteral("F F"));
+    EXPECT_EQ(run.field(), QStringLiteral("FF"));
+    run.type(QStringLiteral("c"));
+    EXPECT_EQ(run.field(), QStringLiteral("FFC")) << "in hex c is a digit";
+    run.key(Qt::Key_Escape);
+    EXPECT_EQ(run.field(), QStringLiteral("0"));
+
+    // A form: Enter in the currency mode computes and moves on.
+    run.chooseMode(4);
+    const int before = run.w().currentField();
+    run.key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(run.w().currentField(), (before + 1) % 2);
 }
 
 TEST_F(MainWindowTest, EveryModeIsReachableFromTheModeMenu)
