@@ -1,6 +1,8 @@
 #include "statistics/CsvFile.h"
 
 #include "engine/ShortestText.h"
+#include "resources/Resources.h"
+#include "resources/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -208,6 +210,58 @@ CsvImport readCsvFile(const std::string& path, char16_t decimal)
         return out;
     }
     return parseCsv(file.bytes, decimal);
+}
+
+namespace {
+
+constexpr int kTextImported = 42003, kTextSkipped = 42004, kTextNotANumber = 42005, kTextNotFinite = 42006,
+              kTextTooManyFields = 42007, kTextLine = 42008;
+
+// The pattern with %1, %2, ... replaced by the arguments.
+std::u16string filledIn(int id, std::initializer_list<std::u16string> args)
+{
+    const std::u16string_view pattern = res::text(id);
+    std::u16string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const std::size_t n = i + 1 < pattern.size() ? static_cast<std::size_t>(pattern[i + 1] - u'1') : args.size();
+        if (pattern[i] == u'%' && n < args.size()) {
+            out += args.begin()[n];
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+std::u16string number(std::size_t n) { return res::fromUtf8(std::to_string(n)); }
+
+int reasonText(CsvSkip reason)
+{
+    switch (reason) {
+    case CsvSkip::NotANumber: return kTextNotANumber;
+    case CsvSkip::NotFinite: return kTextNotFinite;
+    case CsvSkip::TooManyFields: return kTextTooManyFields;
+    }
+    return kTextNotANumber;
+}
+
+} // namespace
+
+std::u16string csvImportReport(const CsvImport& import)
+{
+    std::u16string text = filledIn(kTextImported, {number(import.x.size()), number(import.y.size())});
+    if (import.skippedCount == 0)
+        return text;
+    std::u16string lines;
+    for (const CsvSkippedLine& s : import.firstSkipped) {
+        if (!lines.empty())
+            lines += u", ";
+        lines += filledIn(kTextLine, {number(s.line), std::u16string(res::text(reasonText(s.reason)))});
+    }
+    if (import.skippedCount > import.firstSkipped.size())
+        lines += u", ...";
+    return text + u"\n" + filledIn(kTextSkipped, {number(import.skippedCount), lines});
 }
 
 std::string csvText(std::span<const double> xs, std::span<const double> ys)

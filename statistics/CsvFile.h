@@ -36,6 +36,10 @@ inline constexpr std::size_t kReportedSkips = 5;
 CsvImport parseCsv(std::span<const std::uint8_t> bytes, char16_t decimal = u'.');
 CsvImport readCsvFile(const std::string& path, char16_t decimal = u'.');
 
+// What an import that was read did, for its message: the counts, then the
+// skipped lines with the first few line numbers and their reasons.
+std::u16string csvImportReport(const CsvImport& import);
+
 // Header "X,Y", CRLF rows, an empty field where the shorter list has ended.
 std::string csvText(std::span<const double> xs, std::span<const double> ys);
 bool writeCsvFile(const std::string& path, std::span<const double> xs, std::span<const double> ys);

@@ -325,4 +325,19 @@ bool AppState::saveSummary(const std::string& path) const
     return saveSummaryFile(path, statistics_->summaryText());
 }
 
+CsvImport AppState::importCsv(const std::string& path)
+{
+    CsvImport result = readCsvFile(path, world().numbers().decimalSeparator);
+    if (result.ok()) {
+        statistics_->replaceValues(result.x, result.y);
+        statistics_->writeCountTexts();
+    }
+    return result;
+}
+
+bool AppState::exportCsv(const std::string& path) const
+{
+    return writeCsvFile(path, statistics_->xValues(), statistics_->yValues());
+}
+
 } // namespace tb

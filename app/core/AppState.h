@@ -32,6 +32,7 @@
 #include "modes/TipMode.h"
 #include "modes/UnitConverterMode.h"
 #include "modes/UnitDatabase.h"
+#include "statistics/CsvFile.h"
 #include "statistics/StatDataSet.h"
 
 namespace tb {
@@ -132,6 +133,11 @@ public:
     bool saveDataSet(const std::string& path) const;
     FileLoad loadDataSet(const std::string& path);
     bool saveSummary(const std::string& path) const;
+    // CSV data sets: an import that could be read replaces both lists at once
+    // (with the user's decimal separator beside "."); one that could not
+    // leaves the data set as it was.
+    CsvImport importCsv(const std::string& path);
+    bool exportCsv(const std::string& path) const;
 
     Settings& settings() { return settings_; }
     const Settings& settings() const { return settings_; }

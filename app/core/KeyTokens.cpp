@@ -29,6 +29,8 @@ std::optional<KeyToken::Kind> fileCommand(std::string_view text, std::string& pa
         {"dataset-save:", KeyToken::DataSetSave},
         {"dataset-load:", KeyToken::DataSetLoad},
         {"summary-save:", KeyToken::SummarySave},
+        {"csv-import:", KeyToken::CsvImport},
+        {"csv-export:", KeyToken::CsvExport},
     };
     for (const auto& [prefix, kind] : kCommands)
         if (text.starts_with(prefix)) {
@@ -140,6 +142,8 @@ std::optional<std::string> runKeyToken(const KeyToken& token, KeyTokenTarget& ta
     case KeyToken::DataSetSave: return failed(target.saveDataSet(token.path), "write");
     case KeyToken::DataSetLoad: return failed(target.loadDataSet(token.path), "read");
     case KeyToken::SummarySave: return failed(target.saveSummary(token.path), "write");
+    case KeyToken::CsvImport: return failed(target.importCsv(token.path), "read");
+    case KeyToken::CsvExport: return failed(target.exportCsv(token.path), "write");
     }
     return std::nullopt;
 }
@@ -177,5 +181,13 @@ bool StateTokenTarget::loadDataSet(const std::string& path)
     return state_.loadDataSet(path) == FileLoad::Loaded;
 }
 bool StateTokenTarget::saveSummary(const std::string& path) { return state_.saveSummary(path); }
+bool StateTokenTarget::importCsv(const std::string& path)
+{
+    const CsvImport result = state_.importCsv(path);
+    if (result.ok())
+        state_.world().warnings().post(csvImportReport(result), MessageKind::Information);
+    return result.ok();
+}
+bool StateTokenTarget::exportCsv(const std::string& path) { return state_.exportCsv(path); }
 
 } // namespace tb

@@ -14,14 +14,14 @@ namespace tb {
 class AppState;
 
 struct KeyToken {
-    enum Kind { Character, Code, Undo, Paste, Field, DataSetSave, DataSetLoad, SummarySave };
+    enum Kind { Character, Code, Undo, Paste, Field, DataSetSave, DataSetLoad, SummarySave, CsvImport, CsvExport };
     Kind kind = Code;
     std::string original;   // as given, for traces
     char16_t character = 0; // Character
     KeyCode code = 0;       // Code
     std::u16string text;    // Paste
     int field = 0;          // Field
-    std::string path;       // DataSetSave, DataSetLoad, SummarySave
+    std::string path;       // the file commands
 };
 
 // One token; nothing when it is none of the token forms.
@@ -49,6 +49,10 @@ public:
     virtual bool saveDataSet(const std::string& path) = 0;
     virtual bool loadDataSet(const std::string& path) = 0;
     virtual bool saveSummary(const std::string& path) = 0;
+    // A CSV import replaces the data set and posts its report; false when the
+    // file could not be read (the data set then stays as it was).
+    virtual bool importCsv(const std::string& path) = 0;
+    virtual bool exportCsv(const std::string& path) = 0;
 };
 
 // Runs one token. The file commands are silent in the program; a script
@@ -73,6 +77,8 @@ public:
     bool saveDataSet(const std::string& path) override;
     bool loadDataSet(const std::string& path) override;
     bool saveSummary(const std::string& path) override;
+    bool importCsv(const std::string& path) override;
+    bool exportCsv(const std::string& path) override;
 
 protected:
     AppState& state_;

@@ -45,6 +45,13 @@ bool WindowTokenTarget::loadDataSet(const std::string& path)
     return loaded;
 }
 
+bool WindowTokenTarget::importCsv(const std::string& path)
+{
+    const bool imported = StateTokenTarget::importCsv(path);
+    window_.refreshDisplay();
+    return imported;
+}
+
 bool playTokens(MainWindow& window, const std::vector<KeyToken>& tokens,
                 const std::function<void(const std::string& failure)>& failed)
 {

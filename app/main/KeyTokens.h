@@ -26,6 +26,7 @@ public:
     void paste(const std::u16string& text) override;
     void selectField(int index) override;
     bool loadDataSet(const std::string& path) override;
+    bool importCsv(const std::string& path) override;
 
 private:
     MainWindow& window_;

@@ -21,6 +21,8 @@ struct RecordingTarget final : KeyTokenTarget {
     bool saveDataSet(const std::string& path) override { return file("dataset-save", path); }
     bool loadDataSet(const std::string& path) override { return file("dataset-load", path); }
     bool saveSummary(const std::string& path) override { return file("summary-save", path); }
+    bool importCsv(const std::string& path) override { return file("csv-import", path); }
+    bool exportCsv(const std::string& path) override { return file("csv-export", path); }
 
     bool file(const char* what, const std::string& path)
     {
@@ -73,6 +75,8 @@ TEST(KeyTokens, EveryFormReachesItsCallAndTheRestAreRefused)
         {"Field:1", "refused"},
         {"dataset-save:a b.tbf", "dataset-save a b.tbf"},
         {"dataset-load:/x/y.tbf", "dataset-load /x/y.tbf"},
+        {"csv-import:/x/a b.csv", "csv-import /x/a b.csv"},
+        {"csv-export:out.csv", "csv-export out.csv"},
         {"summary-save:s.txt", "summary-save s.txt"},
         {"dataset-save:", "refused"},
         {"summary-save:", "refused"},

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "tests/driver/KeysRun.h"
 #include "tests/engine/ScratchFolderTest.h"
@@ -188,15 +189,35 @@ TEST_F(KeysFolder, DataSetAndSummaryFiles)
     EXPECT_EQ(summary.out.substr(0, 19), "0\n X Data\n========\n");
 }
 
+TEST_F(KeysFolder, CsvExportAndImportWithTheReport)
+{
+    const std::string csv = dir + "/points.csv";
+    const KeysRun saved =
+        runKeys({"--mode", "statistics", ".", "1", "#104", "2", "#104", "3", "#105", "csv-export:" + csv});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(keysrun::slurp(csv), "X,Y\r\n0.1,3\r\n2,\r\n");
+
+    {
+        std::ofstream out(csv);
+        out << "X;Y\n1,5;2\nabc;1\n;4\n";
+    }
+    const KeysRun loaded = runKeys({"--mode", "statistics", "--decimal-sep", "comma", "--group-sep", "point",
+                                    "--print", "all", "csv-import:" + csv});
+    EXPECT_EQ(loaded.status, 0) << loaded.err;
+    EXPECT_EQ(loaded.out, "field0=0\nresult2=1\nresult3=2\nmemory=off\n");
+    EXPECT_NE(loaded.err.find("message: "), std::string::npos);
+    EXPECT_NE(loaded.err.find("第 3 行"), std::string::npos) << loaded.err;
+}
+
 TEST_F(KeysFolder, AFileThatCannotBeUsedIsNamedAndTheRunGoesOn)
 {
     const std::string missing = dir + "/none/points.tbf";
     const KeysRun r = runKeys({"--mode", "statistics", "1", "#104", "dataset-load:" + missing,
-                               "dataset-save:" + missing, "#119"});
+                               "dataset-save:" + missing, "csv-import:" + missing, "#119"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "1\n");
     EXPECT_EQ(r.err, "tallybrook-keys: cannot read '" + missing + "'\ntallybrook-keys: cannot write '" + missing +
-                         "'\n");
+                         "'\ntallybrook-keys: cannot read '" + missing + "'\n");
 }
 
 } // namespace
