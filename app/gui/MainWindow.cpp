@@ -43,6 +43,9 @@ MainWindow::MainWindow(AppState& state, const SkinFile& skin, const DisplayScale
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(scale_.px(MainScreen::kWidth), scale_.px(MainScreen::kHeight + kMenuBarHeight));
+    // A fixed size has nothing to maximize.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
 
     CoreWorld& world = state_.world();
     world.setSeparators(computeSeparators(state_.settings(), readSystemRegionalInfo()));

@@ -29,6 +29,7 @@
 #include "gui/pages/StatPlotPage.h"
 #include "platform/DataFolder.h"
 #include "platform/DisplayScale.h"
+#include "platform/QtTranslations.h"
 #include "platform/QtText.h"
 #include "platform/TerminationSignals.h"
 #include "platform/UiTexts.h"
@@ -186,6 +187,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("tallybrook"));
     app.setApplicationVersion(QString::fromLatin1(tb::kVersionText));
+    tb::installQtTranslations(app);
 
     const tb::UiTexts uiTexts;
     QString folder, folderProblem;

@@ -53,6 +53,8 @@ TEST(HiDpiTest, AutomaticScaleGivesTwoDevicePixelsPerBasePixel)
     const QSize device = window.size() * window.devicePixelRatio();
     EXPECT_EQ(device.width(), 2 * MainScreen::kWidth);
     EXPECT_EQ(device.height(), 2 * (MainScreen::kHeight + MainWindow::kMenuBarHeight));
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint) << "a fixed-size window";
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
     window.runCommand(command::Exit);
 }
 
