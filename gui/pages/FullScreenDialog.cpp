@@ -43,7 +43,9 @@ void FullScreenDialog::placeOverOwner()
         return;
     }
     QRect r(QPoint(0, 0), QSize(px(pageSize_.width()), px(pageSize_.height())));
-    if (owner)
+    if (owner && pagePosition_)
+        r.moveTopLeft(owner->mapToGlobal(QPoint(px(pagePosition_->x()), px(pagePosition_->y()))));
+    else if (owner)
         r.moveCenter(owner->mapToGlobal(owner->rect().center()));
     setGeometry(r);
 }

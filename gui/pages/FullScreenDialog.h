@@ -2,7 +2,10 @@
 // A modal page that covers the main window's screen (or, with a page size, sits
 // centred over it): a title strip across the top with a Done button, the page's
 // own controls, and a bottom menu bar. Done ends the dialog as accepted (command 1).
+#include <optional>
+
 #include <QDialog>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -32,6 +35,8 @@ public:
 
     // Base-pixel size of a page that does not cover the screen; empty: full screen.
     void setPageSize(const QSize& base) { pageSize_ = base; }
+    // Base-pixel top left of such a page on the owner's screen; unset: centred.
+    void setPagePosition(const std::optional<QPoint>& base) { pagePosition_ = base; }
     // Places the dialog over the parent's window: covering it, or centred at the page size.
     void placeOverOwner();
     // Runs modally over the parent's window.
@@ -50,6 +55,7 @@ private:
     QPushButton* done_ = nullptr;
     QWidget* menuBar_ = nullptr;
     QSize pageSize_;
+    std::optional<QPoint> pagePosition_;
 };
 
 } // namespace tb

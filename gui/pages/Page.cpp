@@ -69,6 +69,7 @@ bool Page::openRun(QWidget* owner)
     window_ = new PageWindow(owner, *this);
     window_->setObjectName(QStringLiteral("page"));
     window_->setPageSize(pageSize_);
+    window_->setPagePosition(pagePosition_);
     window_->placeOverOwner();
     onInitPage();
     return true;

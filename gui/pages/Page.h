@@ -27,6 +27,7 @@
 // (pages nest); a page already running refuses a second run.
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include <QPointer>
 #include <QRect>
@@ -97,6 +98,8 @@ public:
     void setTitle(const QString& title);
     // A page of this base-pixel size centred over the owner; empty: the whole screen.
     void setPageSize(const QSize& base) { pageSize_ = base; }
+    // Where such a page stands on the owner's screen (base pixels); unset: centred.
+    void setPagePosition(const QPoint& base) { pagePosition_ = base; }
 
     // The control with this id on the running page (an empty helper when none).
     ControlHelper control(int id) const;
@@ -151,6 +154,7 @@ private:
     DisplayScale scale_;
     QString title_;
     QSize pageSize_;
+    std::optional<QPoint> pagePosition_;
     QPointer<PageWindow> window_;
     MessageFunction messages_;
     UiFont normalFont_, boldFont_;

@@ -16,6 +16,7 @@ SkinInfoPage::SkinInfoPage(const DisplayScale& scale, QString address, QString p
     : Page(scale, uiText(kTextTitle)), address_(std::move(address)), page_(std::move(page))
 {
     setPageSize({kWidth, kHeight});
+    setPagePosition({kLeft, kTop});
 }
 
 void SkinInfoPage::onInitPage()

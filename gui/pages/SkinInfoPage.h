@@ -13,7 +13,7 @@ class LinkControl;
 
 class SkinInfoPage : public Page {
 public:
-    static constexpr int kWidth = 210, kHeight = 110;
+    static constexpr int kLeft = 15, kTop = 54, kWidth = 210, kHeight = 110;
     enum : int { Link = 24136 };
 
     SkinInfoPage(const DisplayScale& scale, QString address, QString page);

@@ -311,6 +311,27 @@ TEST_F(SettingsDialogTest, EqualSeparatorsWarnOnThePickAndOnDoneOnTheDisplayTab)
     EXPECT_TRUE(run->settings().regional);
 }
 
+TEST_F(SettingsDialogTest, SchemeAndFormatReachTheSkinAndTheOptionsMarks)
+{
+    auto run = start();
+    const std::uint32_t indigo = run->skins().currentSkin().schemeColour();
+    run->settingsDialog([](SettingsPage& page) {
+        pick(page.combo(ColourScheme), 2); // LCD
+        pick(page.combo(DisplayMode), 1);  // Sci
+        done(page);
+    });
+    EXPECT_EQ(run->settings().colourScheme, 2);
+    EXPECT_NE(run->skins().currentSkin().schemeColour(), indigo);
+    EXPECT_EQ(run->settings().displayMode, 1);
+    int checked = 0;
+    for (QAction* a : run->w().optionsMenu().actions())
+        if (a->isChecked() && a->data().toInt() >= command::FormatFloat && a->data().toInt() <= command::FormatFloat + 3) {
+            EXPECT_EQ(a->data().toInt(), command::FormatFloat + 1);
+            ++checked;
+        }
+    EXPECT_EQ(checked, 1);
+}
+
 TEST_F(SettingsDialogTest, AStoredSeparatorTheComboCannotShowIsKeptUntilPicked)
 {
     auto run = start();
@@ -632,6 +653,8 @@ TEST_F(SettingsDialogTest, InfoLinkOpensTheConfiguredPageAndHidesWithoutAnAddres
         whenRunning([&] {
             ASSERT_TRUE(info.running());
             EXPECT_EQ(info.window()->width(), SkinInfoPage::kWidth);
+            EXPECT_EQ(info.window()->geometry().topLeft(),
+                      page.window()->mapToGlobal(QPoint(SkinInfoPage::kLeft, SkinInfoPage::kTop)));
             ASSERT_TRUE(info.link()->isVisibleTo(info.window()));
             EXPECT_EQ(info.link()->text(), QStringLiteral("skins.example.org"));
             info.link()->click();
