@@ -1,6 +1,9 @@
 #include "platform/DisplayScale.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QGuiApplication>
+#include <QToolTip>
 #include <QScreen>
 
 namespace tb {
@@ -24,6 +27,19 @@ DisplayScale DisplayScale::fromMetrics(double physicalDpiX, double devicePixelRa
 void DisplayScale::roundDevicePixelRatio()
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+}
+
+void DisplayScale::applyToApplication() const
+{
+    if (!scaleShift)
+        return;
+    QFont font = QApplication::font();
+    if (font.pixelSize() > 0)
+        font.setPixelSize(px(font.pixelSize()));
+    else
+        font.setPointSizeF(font.pointSizeF() * (1 << scaleShift));
+    QApplication::setFont(font);
+    QToolTip::setFont(font);
 }
 
 DisplayScale DisplayScale::fromScreen(const QScreen* screen)

@@ -33,6 +33,9 @@ struct DisplayScale {
     // Before the application is made: a ratio such as 1.5 becomes 2, so that the
     // rule above gives whole device pixels.
     static void roundDevicePixelRatio();
+    // Doubled: the application's font (menus, tooltips, message boxes and Qt's
+    // dialogs) doubles with the screen. Once, before the windows are made.
+    void applyToApplication() const;
 };
 
 } // namespace tb

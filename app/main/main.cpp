@@ -265,6 +265,7 @@ int main(int argc, char** argv)
 
     const tb::DisplayScale scale =
         o.scale ? tb::DisplayScale::fromScale(o.scale) : tb::DisplayScale::fromScreen(QGuiApplication::primaryScreen());
+    scale.applyToApplication();
     // A saved skin that is gone falls back to the first one, and the setting follows.
     tb::SkinFile& skin = skins.selectSkin(state.settings().skinId, scale.scaleShift, state.settings().colourScheme);
 
