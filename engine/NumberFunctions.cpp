@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "engine/KeyCode.h"
@@ -222,19 +223,16 @@ bool isBinaryOperatorKey(int k)
     }
 }
 
-// One case per function key, each a line or two: a table more than a procedure.
-// NOLINTNEXTLINE(readability-function-size)
-bool applyUnaryFunction(DisplayNumber& x, int keyCode, int unit)
+namespace {
+
+// Each step below handles its own keys and answers nothing for the others, so
+// that applyUnaryFunction tries them in turn.
+
+// The functions that work on the number itself (n, normalised) rather than on
+// its double value.
+std::optional<bool> applyNumberFunction(DisplayNumber& x, const DisplayNumber& n, int keyCode)
 {
-    DisplayNumber n = x;
-    n.normalise();
-    const double v = n.toDouble();
     switch (keyCode) {
-    case Key::SquareRoot:
-        if (v < 0)
-            return false;
-        x.setDouble(std::sqrt(v));
-        return true;
     case Key::Reciprocal:
         if (n.isZero())
             return false;
@@ -245,16 +243,42 @@ bool applyUnaryFunction(DisplayNumber& x, int keyCode, int unit)
         x = n;
         x.bitNot();
         return true;
-    case Key::Factorial:
-        if (!n.factorial())
+    case Key::Factorial: {
+        DisplayNumber f = n;
+        if (!f.factorial())
             return false;
-        x = n;
+        x = f;
         return true;
-    case Key::Square: {
+    }
+    case Key::Square:
         x = n;
         x.multiply(n);
         return true;
+    case Key::IntegerPart:
+        x = n;
+        x.truncateToInteger();
+        return true;
+    case Key::FractionPart:
+        x = n;
+        x.fractionalPart();
+        return true;
+    case Key::DegreesToDms:
+        x = n;
+        degreesToDms(x);
+        return true;
+    default:
+        return std::nullopt;
     }
+}
+
+std::optional<bool> applyPowerFunction(DisplayNumber& x, double v, int keyCode)
+{
+    switch (keyCode) {
+    case Key::SquareRoot:
+        if (v < 0)
+            return false;
+        x.setDouble(std::sqrt(v));
+        return true;
     case Key::Log10:
         if (v <= 0)
             return false;
@@ -271,14 +295,14 @@ bool applyUnaryFunction(DisplayNumber& x, int keyCode, int unit)
     case Key::PowerOfE:
         x.setDouble(std::exp(v)); // pow(e, v) would scale the error of e by v
         return true;
-    case Key::IntegerPart:
-        x = n;
-        x.truncateToInteger();
-        return true;
-    case Key::FractionPart:
-        x = n;
-        x.fractionalPart();
-        return true;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> applyTrigFunction(DisplayNumber& x, double v, int keyCode, int unit)
+{
+    switch (keyCode) {
     case Key::Sin:
         x.setDouble(sinOf(v, unit));
         return true;
@@ -301,6 +325,14 @@ bool applyUnaryFunction(DisplayNumber& x, int keyCode, int unit)
     case Key::ArcTan:
         x.setDouble(inverseTrig(keyCode, v, unit));
         return true;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> applyHyperbolicFunction(DisplayNumber& x, double v, int keyCode)
+{
+    switch (keyCode) {
     // In long double: the library's double tanh is two ulps off and more.
     case Key::Sinh:
         x.setDouble(static_cast<double>(std::sinh(static_cast<long double>(v))));
@@ -322,13 +354,27 @@ bool applyUnaryFunction(DisplayNumber& x, int keyCode, int unit)
     case Key::ArcTanh:
         x.setDouble(std::atanh(v));
         return true;
-    case Key::DegreesToDms:
-        x = n;
-        degreesToDms(x);
-        return true;
     default:
-        return false;
+        return std::nullopt;
     }
+}
+
+} // namespace
+
+bool applyUnaryFunction(DisplayNumber& x, int keyCode, int unit)
+{
+    DisplayNumber n = x;
+    n.normalise();
+    const double v = n.toDouble();
+    if (const std::optional<bool> done = applyNumberFunction(x, n, keyCode))
+        return *done;
+    if (const std::optional<bool> done = applyPowerFunction(x, v, keyCode))
+        return *done;
+    if (const std::optional<bool> done = applyTrigFunction(x, v, keyCode, unit))
+        return *done;
+    if (const std::optional<bool> done = applyHyperbolicFunction(x, v, keyCode))
+        return *done;
+    return false;
 }
 
 bool applyBinaryOperator(DisplayNumber& left, const DisplayNumber& right, int keyCode)

@@ -72,6 +72,61 @@ bool readExponent(std::u16string_view digits, int& exponent)
     return true;
 }
 
+// The digits of a number in `radix`, gathered as the steps of
+// NumberParser::run read them.
+struct Digits {
+    std::uint64_t mantissa = 0;
+    int taken = 0;              // digits read, significant or not
+    std::int32_t integerScale = 0; // integer digits beyond the seventeenth
+    int decimals = 0;           // fraction digits kept in the mantissa
+};
+
+bool isDigitOf(char16_t c, std::int64_t radix)
+{
+    const int v = digitValue(c);
+    return v >= 0 && v < radix;
+}
+
+// The integer digits. In decimal only the first 17 digits are significant;
+// later integer digits still count as powers of ten. The other bases take every
+// digit of a 64-bit value (a 32-digit binary read-out must read back whole) and
+// refuse a longer one.
+bool readIntegerDigits(std::u16string_view text, std::int64_t radix, int& position, Digits& digits)
+{
+    const int length = int(text.size());
+    if (position >= length || !isDigitOf(text[std::size_t(position)], radix))
+        return false;
+    while (position < length && isDigitOf(text[std::size_t(position)], radix)) {
+        const auto d = static_cast<std::uint64_t>(digitValue(text[std::size_t(position)]));
+        if (radix != 10) {
+            if (digits.mantissa > (~std::uint64_t{0} - d) / static_cast<std::uint64_t>(radix))
+                return false;
+            digits.mantissa = digits.mantissa * static_cast<std::uint64_t>(radix) + d;
+        } else if (digits.taken < 17) {
+            digits.mantissa = digits.mantissa * 10 + d;
+        } else {
+            ++digits.integerScale;
+        }
+        ++digits.taken;
+        ++position;
+    }
+    return true;
+}
+
+// The fraction digits after the decimal separator, the first 17 significant.
+void readFractionDigits(std::u16string_view text, std::int64_t radix, int& position, Digits& digits)
+{
+    const int length = int(text.size());
+    while (position < length && isDigitOf(text[std::size_t(position)], radix)) {
+        if (digits.taken < 17) {
+            digits.mantissa = digits.mantissa * 10 + static_cast<std::uint64_t>(digitValue(text[std::size_t(position)]));
+            ++digits.decimals;
+        }
+        ++digits.taken;
+        ++position;
+    }
+}
+
 } // namespace
 
 NumberParser::NumberParser(const NumberSettings& settings)
@@ -87,76 +142,43 @@ NumberParser::NumberParser(char16_t decimalSeparator, char16_t groupSeparator)
 bool NumberParser::run(std::u16string_view input, std::int64_t radix, bool allowSign,
                        bool allowFraction, bool allowExponent, bool upperCase)
 {
-    char16_t text[kTextCapacity];
+    char16_t buffer[kTextCapacity];
     int length = 0;
-    if (!copyWithoutGroups(input, groupSeparator_, upperCase, text, length))
+    if (!copyWithoutGroups(input, groupSeparator_, upperCase, buffer, length))
         return false;
-
-    auto isDigit = [radix](char16_t c) {
-        const int v = digitValue(c);
-        return v >= 0 && v < radix;
-    };
+    if (length == 0)
+        return false;
+    const std::u16string_view text(buffer, std::size_t(length));
 
     int position = 0;
     Result r;
-    int decimals = 0;
-
-    if (length == 0)
-        return false;
     if (allowSign)
-        r.sign = takeSign(std::u16string_view(text, std::size_t(length)), position);
+        r.sign = takeSign(text, position);
 
-    // Mantissa. In decimal only the first 17 digits are significant; later
-    // integer digits still count as powers of ten. The other bases take every
-    // digit of a 64-bit value (a 32-digit binary read-out must read back
-    // whole) and refuse a longer one.
-    if (position >= length || !isDigit(text[position]))
+    Digits digits;
+    if (!readIntegerDigits(text, radix, position, digits))
         return false;
-    int taken = 0;
-    std::uint64_t mantissa = 0;
-    while (position < length && isDigit(text[position])) {
-        const auto d = static_cast<std::uint64_t>(digitValue(text[position]));
-        if (radix != 10) {
-            if (mantissa > (~std::uint64_t{0} - d) / static_cast<std::uint64_t>(radix))
-                return false;
-            mantissa = mantissa * static_cast<std::uint64_t>(radix) + d;
-        } else if (taken < 17) {
-            mantissa = mantissa * 10 + d;
-        } else {
-            ++r.scale;
-        }
-        ++taken;
-        ++position;
-    }
-    const std::int32_t integerScale = r.scale;
-    if (position < length && text[position] == decimalSeparator_) {
+    if (position < length && text[std::size_t(position)] == decimalSeparator_) {
         if (!allowFraction)
             return false;
         ++position;
-        while (position < length && isDigit(text[position])) {
-            if (taken < 17) {
-                mantissa = mantissa * 10 + static_cast<std::uint64_t>(digitValue(text[position]));
-                ++decimals;
-            }
-            ++taken;
-            ++position;
-        }
+        readFractionDigits(text, radix, position, digits);
     }
-
-    r.scale = integerScale - decimals;
+    r.scale = digits.integerScale - digits.decimals;
 
     if (position < length) {
         if (!allowExponent)
             return false;
-        const char16_t e = text[position];
+        const char16_t e = text[std::size_t(position)];
         if ((e != u'e' && e != u'E') || position + 1 >= length)
             return false;
         int exponent = 0;
-        if (!readExponent(std::u16string_view(text + position + 1, std::size_t(length - position - 1)), exponent))
+        if (!readExponent(text.substr(std::size_t(position) + 1), exponent))
             return false;
-        r.scale = exponent - decimals + integerScale;
+        r.scale = exponent - digits.decimals + digits.integerScale;
     }
 
+    std::uint64_t mantissa = digits.mantissa;
     while (radix == 10 && mantissa != 0 && mantissa % 10 == 0) {
         mantissa /= 10;
         ++r.scale;
