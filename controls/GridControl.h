@@ -4,7 +4,7 @@
 // The pen selects a cell, a rectangle, whole rows (row numbers), whole columns
 // (titles) or everything (the corner); the keyboard moves and extends a cell
 // selection. After every change of the selection the grid posts
-// GridSelectionMessage (0x8007) to its parent with the number of selected cells
+// GridSelectionMessage to its parent with the number of selected cells
 // it shows.
 //
 // Filling: addColumn(title, width) ..., addCell(column, text) ..., finishFill().

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "controls/DialogMessages.h"
+#include "engine/KeyCode.h"
 #include "engine/MemoryBank.h"
 #include "platform/ProgramMessages.h"
 #include "platform/QtText.h"
@@ -18,10 +19,10 @@ namespace {
 int captionId(int actionKey)
 {
     switch (actionKey) {
-    case 21: return 40054; // MR
-    case 22: return 40057; // MC
-    case 23: return 40055; // M+
-    case 24: return 40056; // MS
+    case Key::MemoryRecall: return 40054;
+    case Key::MemoryClear: return 40057;
+    case Key::MemoryAdd: return 40055;
+    case Key::MemoryStore: return 40056;
     default: return 0;
     }
 }

@@ -3,13 +3,14 @@
 // window listing the ten registers, where the user picks the register for the
 // memory action of the key that opened it. Made hidden with the main window.
 //
-// open(action) shows it for 21 MR, 22 MC, 23 M+ or 24 MS. The panel keeps the
-// bank's current register on the selected row and posts to the main window:
-//   MemoryRegisterChosenMessage (0x8001, wParam the action key, lParam the row)
+// open(action) shows it for Key::MemoryRecall, MemoryClear, MemoryAdd or
+// MemoryStore. The panel keeps the bank's current register on the selected row
+// and posts to the main window:
+//   MemoryRegisterChosenMessage (wParam the action key, lParam the row)
 //     when a row is tapped or Enter is pressed: the panel has hidden itself and
 //     the window carries out the action on the engine set;
-//   MemoriesChangedMessage (0x8002) after "清除所有" (the panel stays open);
-//   MemoryPanelClosedMessage (0x8003) after "取消" or Escape.
+//   MemoriesChangedMessage after "清除所有" (the panel stays open);
+//   MemoryPanelClosedMessage after "取消" or Escape.
 // close() hides it without a message (the window's own pen-down does that).
 #include <array>
 #include <QString>

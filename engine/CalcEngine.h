@@ -117,7 +117,7 @@ protected:
     // x = x with tax added or removed at the engine's rate, rounded to cents.
     void applyTax(KeyCode key);
     // Stores the normalised x as the tax rate when within 0..100, else
-    // reports string 40081; false when refused.
+    // reports the rate range message; false when refused.
     bool setTaxRateFromX();
     void refreshRateText();
     // The operator level under the current logic and parenthesis level.

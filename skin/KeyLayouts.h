@@ -46,9 +46,4 @@ struct KeypadLayout {
 
 const KeypadLayout& keypadLayout(Mode mode);
 
-// The RPN replacements of the keys that change with the logic.
-inline constexpr int kRpnEqualsCode = 84, kRpnClearEntryCode = 4, kRpnOpenParenCode = 85,
-                     kRpnCloseParenCode = 86;
-inline constexpr int kEqualsCode = 33, kClearEntryCode = 2, kOpenParenCode = 35, kCloseParenCode = 36;
-
 } // namespace tb

@@ -1,5 +1,6 @@
 #include "skin/Keypad.h"
 
+#include "engine/KeyCode.h"
 #include "platform/Drawing.h"
 #include "platform/ProgramMessages.h"
 #include "skin/SkinFile.h"
@@ -118,14 +119,14 @@ void Keypad::logicChanged()
         return;
     const bool rpn = settings_.logic == Logic::Rpn;
     if (equalsKey_)
-        equalsKey_->setCode(rpn ? kRpnEqualsCode : kEqualsCode);
+        equalsKey_->setCode(rpn ? Key::Enter : Key::Equals);
     if (clearEntryKey_)
-        clearEntryKey_->setCode(rpn ? kRpnClearEntryCode : kClearEntryCode);
+        clearEntryKey_->setCode(rpn ? Key::ClearX : Key::ClearEntry);
     if (mode_ == Mode::Engineering) {
         if (openParenKey_)
-            openParenKey_->setCode(rpn ? kRpnOpenParenCode : kOpenParenCode);
+            openParenKey_->setCode(rpn ? Key::SwapXY : Key::OpenParen);
         if (closeParenKey_)
-            closeParenKey_->setCode(rpn ? kRpnCloseParenCode : kCloseParenCode);
+            closeParenKey_->setCode(rpn ? Key::RollDown : Key::CloseParen);
     }
     fullRedraw_ = true;
 }

@@ -6,7 +6,7 @@
 // Entry point: RecentCalculationsDialog::exec(parent, scale, lines, onClear).
 // 清除 runs onClear, which clears the tapes (EngineSet::clearTapes) and answers
 // the rebuilt lines (EngineSet::buildRecentList); the list then shows them
-// scrolled to its end. Without onClear, 清除 posts ClearTapesMessage (0x8005)
+// scrolled to its end. Without onClear, 清除 posts ClearTapesMessage
 // through the poster given to the constructor, and the window answers by
 // calling showClearedLines() on the running dialog.
 #include <functional>
