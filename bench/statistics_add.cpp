@@ -4,29 +4,13 @@
 // pair values and all four model fits. The untimed delete that keeps the size
 // steady sends the running sums back to their last checkpoint, so the timed
 // key also carries them forward over up to a few hundred values.
-#include "statistics/StatDataSet.h"
+#include "StatisticsWorld.h"
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 namespace {
 
-struct World {
-    explicit World(std::uint32_t pairs, std::uint32_t extraX)
-    {
-        std::vector<double> xs, ys;
-        for (std::uint32_t i = 0; i < pairs + extraX; ++i)
-            xs.push_back(1.0 + i * 0.5);
-        for (std::uint32_t i = 0; i < pairs; ++i)
-            ys.push_back(3.0 + i * 0.25 + (i % 7));
-        data.addValues(xs, ys);
-    }
-    tb::NumberSettings settings;
-    tb::SharedTexts texts;
-    tb::NullWarningSink sink;
-    tb::StatDataSet data{settings, texts, sink};
-};
+using World = tb::bench::StatisticsWorld;
 
 // X DATA+ on a set of equal lists: the new value belongs to no pair yet.
 void addX(benchmark::State& state)

@@ -1,29 +1,18 @@
 // A summary or model key on a data set of a million values, right after a
 // DATA+ key: the summaries and fits are brought up to date when such a key
 // reads them, so this is the cost a user sees (entering values costs no refit).
-#include "statistics/StatDataSet.h"
+#include "StatisticsWorld.h"
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 namespace {
 
-struct World {
-    World(std::uint32_t pairs, std::uint32_t extraX)
+// The set with everything up to date before timing.
+struct World : tb::bench::StatisticsWorld {
+    World(std::uint32_t pairs, std::uint32_t extraX) : StatisticsWorld(pairs, extraX)
     {
-        std::vector<double> xs, ys;
-        for (std::uint32_t i = 0; i < pairs + extraX; ++i)
-            xs.push_back(1.0 + i * 0.5);
-        for (std::uint32_t i = 0; i < pairs; ++i)
-            ys.push_back(3.0 + i * 0.25 + (i % 7));
-        data.addValues(xs, ys);
-        data.filterKey(tb::StatKey::SumX, 0); // everything up to date before timing
+        data.filterKey(tb::StatKey::SumX, 0);
     }
-    tb::NumberSettings settings;
-    tb::SharedTexts texts;
-    tb::NullWarningSink sink;
-    tb::StatDataSet data{settings, texts, sink};
 };
 
 // X DATA+ then a summary key (Σx, x̄ or xσn): the X summary is recomputed.

@@ -3,6 +3,7 @@
 // folder (empty: no files), the built-in skin and the main window, with the
 // window's message boxes recorded instead of shown.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,14 @@ struct RecordedMessage {
 
 class ProgramRun {
 public:
-    explicit ProgramRun(const std::string& folder, Mode mode = Mode::Simple)
+    // Without a mode the run starts in the one the folder's settings saved.
+    explicit ProgramRun(const std::string& folder, std::optional<Mode> mode = Mode::Simple)
         : app_(app()), skin_(res::asset(res::assetid::kBuiltinSkin), QStringLiteral("builtin")),
           state_(std::make_unique<AppState>(folder, warnings_, random_))
     {
         state_->load();
-        state_->settings().currentMode = mode;
+        if (mode)
+            state_->settings().currentMode = *mode;
         skin_.load(0, state_->settings().colourScheme);
         MainWindowOptions options;
         options.sound = false;

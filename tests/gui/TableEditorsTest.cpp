@@ -42,15 +42,12 @@
 #include "skin/SkinFile.h"
 #include "tests/engine/ScratchFolderTest.h"
 #include "tests/gui/GuiFixtures.h"
+#include "tests/gui/ProgramRun.h"
 
 namespace tb {
 namespace {
 
-void pump()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents();
-}
+using test::pump;
 
 void tap(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton)
 {
@@ -90,43 +87,18 @@ void typeKeys(QWidget* w, const QString& text)
     }
 }
 
-struct Message {
-    QString text;
-    MessageKind kind;
-};
-
-// One program run on a data folder, as the user starts it.
-class ProgramRun {
+// One program run on a data folder, with the editors' helpers.
+class ProgramRun : public test::ProgramRun {
 public:
-    explicit ProgramRun(const std::string& folder)
-        : skin_(res::asset(res::assetid::kBuiltinSkin), QStringLiteral("builtin")),
-          state_(std::make_unique<AppState>(folder, warnings_, random_))
-    {
-        state_->load();
-        skin_.load(0, state_->settings().colourScheme);
-        MainWindowOptions options;
-        options.sound = false;
-        window_ = std::make_unique<MainWindow>(*state_, skin_, DisplayScale::fromScale(1), texts_, options);
-        warnings_.setReceiver(window_.get());
-        window_->show();
-        pump();
-    }
-    ~ProgramRun()
-    {
-        window_->runCommand(command::Exit);
-        pump();
-        window_.reset();
-    }
+    explicit ProgramRun(const std::string& folder) : test::ProgramRun(folder, std::nullopt) {}
 
-    MainWindow& w() { return *window_; }
-    AppState& state() { return *state_; }
-    QString result() { return toQString(state_->world().texts().resultText); }
-    QStringList entries(int list) { return window_->lists().entries(list); }
+    QString result() { return toQString(state().world().texts().resultText); }
+    QStringList entries(int list) { return w().lists().entries(list); }
     void type(const QString& digits)
     {
-        window_->keypadKey(Key::Clear);
+        w().keypadKey(Key::Clear);
         for (QChar c : digits)
-            window_->keypadKey(Key::Digit0 + (c.unicode() - u'0'));
+            w().keypadKey(Key::Digit0 + (c.unicode() - u'0'));
     }
     // Opens the page of a command; `inside` drives it while it runs and ends it.
     template <class P> void edit(int command, std::function<void(P&)> inside)
@@ -140,18 +112,10 @@ public:
             if (page->window()->isVisible()) // a failed expectation left it open
                 page->window()->done(editorcmd::Unchanged);
         });
-        window_->runCommand(command);
+        w().runCommand(command);
         pump();
         EXPECT_TRUE(ran);
     }
-
-private:
-    UiTexts texts_;
-    SkinFile skin_;
-    WindowWarningSink warnings_;
-    DefaultRandomSource random_;
-    std::unique_ptr<AppState> state_;
-    std::unique_ptr<MainWindow> window_;
 };
 
 class TableEditorsTest : public test::ScratchFolderTest {
@@ -174,7 +138,7 @@ protected:
     }
 
     bool appReady_ = (test::app(), true);
-    std::vector<Message> messages;
+    std::vector<test::RecordedMessage> messages;
 };
 
 // ---------------------------------------------------------------------------
@@ -562,7 +526,7 @@ TEST_F(TableEditorsTest, TipValueRangesAndDeleting)
         });
         press(page, editorcmd::TipAdd);
         ASSERT_EQ(messages.size(), 2u);
-        for (const Message& m : messages) {
+        for (const test::RecordedMessage& m : messages) {
             EXPECT_EQ(m.text, "人数必须在 1-100 范围内且为整数");
             EXPECT_EQ(m.kind, MessageKind::Error);
         }
