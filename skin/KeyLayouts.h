@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/KeyCode.h"
 #include "engine/Mode.h"
 
 namespace tb {
@@ -45,5 +46,8 @@ struct KeypadLayout {
 };
 
 const KeypadLayout& keypadLayout(Mode mode);
+
+// The code that the = key carries under RPN logic.
+inline constexpr KeyCode kRpnEqualsCode = Key::Enter;
 
 } // namespace tb

@@ -119,7 +119,7 @@ void Keypad::logicChanged()
         return;
     const bool rpn = settings_.logic == Logic::Rpn;
     if (equalsKey_)
-        equalsKey_->setCode(rpn ? Key::Enter : Key::Equals);
+        equalsKey_->setCode(rpn ? kRpnEqualsCode : Key::Equals);
     if (clearEntryKey_)
         clearEntryKey_->setCode(rpn ? Key::ClearX : Key::ClearEntry);
     if (mode_ == Mode::Engineering) {
