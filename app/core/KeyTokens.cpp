@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/core/AppState.h"
+#include "app/core/KeyboardMap.h"
 #include "engine/AsciiText.h"
 #include "resources/Utf8.h"
 
@@ -79,6 +80,14 @@ std::optional<KeyToken> parseKeyToken(std::string_view text)
         t.kind = *kind;
         return t;
     }
+    if (text.starts_with("key:")) {
+        const std::optional<std::string> name = canonicalKeyName(text.substr(4));
+        if (!name)
+            return std::nullopt;
+        t.kind = KeyToken::DesktopKey;
+        t.keyName = *name;
+        return t;
+    }
     if (text.starts_with("field:")) {
         const std::optional<int> field = count(text.substr(6));
         if (!field)
@@ -139,6 +148,7 @@ std::optional<std::string> runKeyToken(const KeyToken& token, KeyTokenTarget& ta
     case KeyToken::Undo: target.undo(); break;
     case KeyToken::Paste: target.paste(token.text); break;
     case KeyToken::Field: target.selectField(token.field); break;
+    case KeyToken::DesktopKey: target.pressDesktopKey(token.keyName); break;
     case KeyToken::DataSetSave: return failed(target.saveDataSet(token.path), "write");
     case KeyToken::DataSetLoad: return failed(target.loadDataSet(token.path), "read");
     case KeyToken::SummarySave: return failed(target.saveSummary(token.path), "write");
@@ -175,6 +185,23 @@ void StateTokenTarget::pressKey(KeyCode code) { state_.keypadKey(code); }
 void StateTokenTarget::undo() { state_.world().engines().undo(); }
 void StateTokenTarget::paste(const std::u16string& text) { state_.world().paste(text); }
 void StateTokenTarget::selectField(int index) { state_.world().engines().selectField(index); }
+
+void StateTokenTarget::pressDesktopKey(const std::string& name)
+{
+    CoreWorld& world = state_.world();
+    const Settings& s = state_.settings();
+    const std::optional<DesktopKeyAction> a = desktopKeyAction(name, world.mode(), s.logic, s.engineeringRadix);
+    if (!a) {
+        if (name.size() == 1)
+            typeCharacter(char16_t(name[0]));
+        return;
+    }
+    pressKey(a->code);
+    if (a->thenNextField) {
+        EngineSet& engines = world.engines();
+        selectField((engines.currentIndex() + 1) % engines.fieldCount());
+    }
+}
 bool StateTokenTarget::saveDataSet(const std::string& path) { return state_.saveDataSet(path); }
 bool StateTokenTarget::loadDataSet(const std::string& path)
 {

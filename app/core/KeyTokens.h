@@ -14,7 +14,9 @@ namespace tb {
 class AppState;
 
 struct KeyToken {
-    enum Kind { Character, Code, Undo, Paste, Field, DataSetSave, DataSetLoad, SummarySave, CsvImport, CsvExport };
+    enum Kind {
+        Character, Code, Undo, Paste, Field, DataSetSave, DataSetLoad, SummarySave, CsvImport, CsvExport, DesktopKey
+    };
     Kind kind = Code;
     std::string original;   // as given, for traces
     char16_t character = 0; // Character
@@ -22,6 +24,7 @@ struct KeyToken {
     std::u16string text;    // Paste
     int field = 0;          // Field
     std::string path;       // the file commands
+    std::string keyName;    // DesktopKey: the keyboard map's name, canonical
 };
 
 // One token; nothing when it is none of the token forms.
@@ -44,6 +47,8 @@ public:
     virtual void undo() = 0;
     virtual void paste(const std::u16string& text) = 0;
     virtual void selectField(int index) = 0;
+    // A key of the desktop keyboard map (app/core/KeyboardMap.h), as the window takes it.
+    virtual void pressDesktopKey(const std::string& name) = 0;
     // The Statistics mode's file commands; false when the file could not be
     // written or read, or is not a data-set file (nothing is loaded then).
     virtual bool saveDataSet(const std::string& path) = 0;
@@ -74,6 +79,9 @@ public:
     void undo() override;
     void paste(const std::u16string& text) override;
     void selectField(int index) override;
+    // The map's codes go through pressKey, so a front end with a keypad taps them
+    // there; a name without an entry is its character, if it is one.
+    void pressDesktopKey(const std::string& name) override;
     bool saveDataSet(const std::string& path) override;
     bool loadDataSet(const std::string& path) override;
     bool saveSummary(const std::string& path) override;

@@ -18,6 +18,7 @@ struct RecordingTarget final : KeyTokenTarget {
     void undo() override { calls.push_back("undo"); }
     void paste(const std::u16string& text) override { calls.push_back("paste " + std::to_string(text.size())); }
     void selectField(int index) override { calls.push_back("field " + std::to_string(index)); }
+    void pressDesktopKey(const std::string& name) override { calls.push_back("desktop " + name); }
     bool saveDataSet(const std::string& path) override { return file("dataset-save", path); }
     bool loadDataSet(const std::string& path) override { return file("dataset-load", path); }
     bool saveSummary(const std::string& path) override { return file("summary-save", path); }
@@ -68,6 +69,11 @@ TEST(KeyTokens, EveryFormReachesItsCallAndTheRestAreRefused)
         {"UNDO", "undo"},
         {"paste:1,5", "paste 3"},
         {"paste:", "paste 0"},
+        {"key:Return", "desktop Return"},
+        {"key:CTRL+M", "desktop ctrl+m"},
+        {"key:S", "desktop s"},
+        {"key:Escape", "refused"},
+        {"key:", "refused"},
         {"field:0", "field 0"},
         {"field:7", "field 7"},
         {"field:", "refused"},

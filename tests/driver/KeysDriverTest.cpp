@@ -76,6 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
              "field0=1\nstackY=1\nstackZ=0\nstackT=0\nmemory=off\n"},
         Case{"--tape --logic algebraic 2 + 3 * 4 =",
              "14\n2\t+\n3\t*\n4\t=\n----------------------\t\n14\t\n"},
+        // The desktop keyboard map, as the window takes it.
+        Case{"2 + 3 key:Return", "5\n"},
+        Case{"--logic rpn 2 key:KP_Enter 3 +", "5\n"},
+        Case{"--mode engineering 3 0 key:s", "0.5\n"},
+        Case{"--mode engineering --base hex key:f key:C key:shift+e", "FCE\n"},
+        Case{"--mode engineering key:c 1 key:e 3", "1.e+3\n"},
+        Case{"7 key:ctrl+m key:c key:ctrl+r", "7\n"},
+        Case{"7 key:c", "0\n"},
+        // A form: Enter moves on, so the 5 goes to the amount.
+        Case{"--mode currency --print all field:0 key:Return 5", "field0=0\nfield1=5\nresult=2.23\nmemory=off\n"},
         Case{"--tape", "0\n<\xe7\xa9\xba\xe7\x9a\x84>\n"}));
 
 TEST(KeysDriver, ReadsTokensFromStandardInput)
@@ -121,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"12", "tallybrook-keys: unknown token '12'\n"},
         Refusal{"#x", "tallybrook-keys: unknown token '#x'\n"},
         Refusal{"field:a", "tallybrook-keys: unknown token 'field:a'\n"},
+        Refusal{"key:Escape", "tallybrook-keys: unknown token 'key:Escape'\n"},
+        Refusal{"key:", "tallybrook-keys: unknown token 'key:'\n"},
         Refusal{"--bogus 1", "tallybrook-keys: unknown option '--bogus'\n"},
         Refusal{"--mode banana", "tallybrook-keys: invalid value 'banana' for option '--mode'\n"},
         Refusal{"--precision 13", "tallybrook-keys: invalid value '13' for option '--precision'\n"},
