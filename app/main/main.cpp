@@ -1,6 +1,7 @@
 // tallybrook: the program. Start-up in order: the user-interface texts, the
 // skin, the single-instance check, the state (mode objects, statistics, "set.dat"),
 // then the main window; the state files are written when the window goes.
+#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -52,6 +53,32 @@ QString textWith(int id, const QString& arg)
     QString text = QString::fromStdU16String(std::u16string(tb::res::text(id)));
     text.replace(QStringLiteral("%s"), arg);
     return text;
+}
+
+// "[window] x, y" of preferences.ini: where the window stood when it closed.
+std::optional<int> windowCoordinate(const tb::Preferences& preferences, const char* key)
+{
+    const std::string text = preferences.value("window", key);
+    int v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return v;
+}
+
+// Only where the window's corner is still on a screen (a monitor may be gone).
+void restoreWindowPosition(QWidget& window, const tb::Preferences& preferences)
+{
+    const std::optional<int> x = windowCoordinate(preferences, "x"), y = windowCoordinate(preferences, "y");
+    if (x && y && QGuiApplication::screenAt(QPoint(*x, *y)))
+        window.move(*x, *y);
+}
+
+void keepWindowPosition(const QWidget& window, tb::Preferences& preferences)
+{
+    preferences.set("window", "x", std::to_string(window.pos().x()));
+    preferences.set("window", "y", std::to_string(window.pos().y()));
+    preferences.save();
 }
 
 struct Options {
@@ -320,8 +347,11 @@ int main(int argc, char** argv)
     // Asked to end (log-out, kill, Ctrl+C in a terminal): close as the Exit command does.
     tb::watchTerminationSignals([shown] { shown->close(); });
     tb::installStartupProbe(*window);
+    restoreWindowPosition(*window, preferences);
     window->show();
     const int rc = app.exec();
+    if (saving && !folder.isEmpty())
+        keepWindowPosition(*window, preferences);
     window.reset();
     return rc;
 }
