@@ -159,6 +159,35 @@ bool IniFile::set(std::string_view section, std::string_view key, std::string_vi
     return true;
 }
 
+IniFile::Section& IniFile::sectionForAppend(std::string_view section)
+{
+    for (auto it = sections_.rbegin(); it != sections_.rend(); ++it)
+        if (it->name == section && (it->hasHeader || section.empty()))
+            return *it;
+    Section s;
+    s.name = std::string(section);
+    s.hasHeader = true;
+    s.lines.push_back({'[' + s.name + ']', false, {}, {}});
+    sections_.push_back(std::move(s));
+    return sections_.back();
+}
+
+bool IniFile::append(std::string_view section, std::string_view key, std::string_view value)
+{
+    if (!isWritableKey(key) || !isWritableValue(value) || !isSectionName(section))
+        return false;
+    sectionForAppend(section).lines.push_back(entryLine(key, value));
+    return true;
+}
+
+void IniFile::comment(std::string_view section, std::string_view text)
+{
+    std::string line = "; ";
+    for (char c : text)
+        line += (c == '\n' || c == '\r') ? ' ' : c;
+    sectionForAppend(section).lines.push_back({line, false, {}, {}});
+}
+
 bool IniFile::remove(std::string_view section, std::string_view key)
 {
     bool removed = false;

@@ -34,6 +34,11 @@ public:
     // would not read back the same (line breaks, "=" in a key, a key that looks
     // like a comment or a section).
     bool set(std::string_view section, std::string_view key, std::string_view value);
+    // Adds a `key` line at the end of `section` even when the key is there
+    // already (lists of records); false as for `set`.
+    bool append(std::string_view section, std::string_view key, std::string_view value);
+    // Adds a "; text" line at the end of `section` (the top of the file for "").
+    void comment(std::string_view section, std::string_view text);
     // Removes every `key` line of `section`; false when there was none.
     bool remove(std::string_view section, std::string_view key);
 
@@ -52,6 +57,7 @@ private:
         std::vector<Line> lines;
     };
     static Line entryLine(std::string_view key, std::string_view value);
+    Section& sectionForAppend(std::string_view section);
 
     std::vector<Section> sections_{Section{}};
 };

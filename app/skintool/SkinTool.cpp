@@ -13,7 +13,10 @@
 #include "platform/QtText.h"
 #include "skin/SkinLibrary.h"
 #include "engine/IniFile.h"
+#include "skin/format/SkinFolder.h"
 #include "skin/format/SkinReader.h"
+#include "resources/AssetIds.h"
+#include "resources/Resources.h"
 
 namespace tb {
 
@@ -23,12 +26,18 @@ const char kUsage[] =
     "Usage: tallybrook-skin [--data-dir DIR] list\n"
     "       tallybrook-skin [--data-dir DIR] install FILE [NAME]\n"
     "       tallybrook-skin [--data-dir DIR] remove NAME\n"
+    "       tallybrook-skin unpack SKIN|builtin DIR\n"
+    "       tallybrook-skin [--data-dir DIR] build DIR OUT [--install [NAME]]\n"
     "  list     one line per registered skin: name, path, skin id, size in bytes and\n"
     "           compatible, incompatible or \"not a skin\" (tab-separated)\n"
     "  install  checks that FILE is a skin, copies it into the data folder's skins\n"
     "           folder and registers it under NAME (default: the file's base name)\n"
     "  remove   unregisters the skin NAME (or its install name) and deletes its file\n"
     "           when that lies in the data folder's skins folder\n"
+    "  unpack   writes the pictures of the skin file SKIN (or of the built-in skin)\n"
+    "           and its description skin.ini into the folder DIR\n"
+    "  build    makes the skin file OUT from an unpacked folder DIR; with --install\n"
+    "           it is then installed as install does (under NAME)\n"
     "  --data-dir  the program's data folder (default $XDG_DATA_HOME/tallybrook)\n"
     "Exit status: 0 done, 1 failed, 2 bad usage.\n";
 
@@ -260,6 +269,30 @@ private:
     QTextStream& err_;
 };
 
+int unpackCommand(const QString& skin, const QString& folder, QTextStream& out, QTextStream& err)
+{
+    std::vector<std::uint8_t> bytes;
+    std::span<const std::uint8_t> source;
+    if (skin == QLatin1String("builtin")) {
+        source = res::asset(res::assetid::kBuiltinSkin);
+    } else {
+        FileRead f = readWholeFile(toPath(skin).string(), SkinReader::kMaxFileSize);
+        if (!f.ok()) {
+            err << "tallybrook-skin: cannot read '" << skin << "'\n";
+            return 1;
+        }
+        bytes = std::move(f.bytes);
+        source = bytes;
+    }
+    const SkinFolderResult r = unpackSkin(source, toPath(folder).string());
+    if (!r.ok) {
+        err << "tallybrook-skin: cannot unpack '" << skin << "': " << QString::fromStdString(r.message) << '\n';
+        return 1;
+    }
+    out << "unpacked " << skin << " into " << folder << '\n';
+    return 0;
+}
+
 } // namespace
 
 int runSkinTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -291,8 +324,32 @@ int runSkinTool(const QStringList& arguments, QTextStream& out, QTextStream& err
         return 2;
     }
     const QString command = arguments[i];
-    const QStringList rest = arguments.mid(i + 1);
-    const bool known = (command == QLatin1String("list") && rest.isEmpty()) ||
+    QStringList rest = arguments.mid(i + 1);
+    if (command == QLatin1String("unpack") && rest.size() == 2)
+        return unpackCommand(rest[0], rest[1], out, err);
+    bool installBuilt = false;
+    QString installName;
+    if (command == QLatin1String("build")) {
+        const qsizetype flag = rest.indexOf(QStringLiteral("--install"));
+        if (flag == 2 && rest.size() <= 4) {
+            installBuilt = true;
+            installName = rest.size() == 4 ? rest[3] : QString();
+            rest = rest.mid(0, 2);
+        }
+        if (rest.size() != 2) {
+            err << "tallybrook-skin: bad command line\n" << kUsage;
+            return 2;
+        }
+        const SkinFolderResult r = buildSkin(toPath(rest[0]).string(), toPath(rest[1]).string());
+        if (!r.ok) {
+            err << "tallybrook-skin: cannot build '" << rest[0] << "': " << QString::fromStdString(r.message) << '\n';
+            return 1;
+        }
+        out << "built " << rest[1] << '\n';
+        if (!installBuilt)
+            return 0;
+    }
+    const bool known = command == QLatin1String("build") || (command == QLatin1String("list") && rest.isEmpty()) ||
                        (command == QLatin1String("install") && (rest.size() == 1 || rest.size() == 2)) ||
                        (command == QLatin1String("remove") && rest.size() == 1);
     if (!known) {
@@ -308,6 +365,8 @@ int runSkinTool(const QStringList& arguments, QTextStream& out, QTextStream& err
     Tool tool(folder, out, err);
     if (command == QLatin1String("list"))
         return tool.list();
+    if (command == QLatin1String("build"))
+        return tool.install(rest[1], installName);
     if (command == QLatin1String("install"))
         return tool.install(rest[0], rest.size() > 1 ? rest[1] : QString());
     return tool.remove(rest[0]);

@@ -9,6 +9,7 @@
 
 #include "engine/ByteStream.h"
 #include "skin/format/SkinReader.h"
+#include "skin/format/SkinWriter.h"
 #include "tools/assets/Art.h"
 #include "tools/assets/PngOut.h"
 
@@ -433,27 +434,6 @@ std::vector<PanelLabelRecord> altPanelLabels()
     return r;
 }
 
-void putRecords(tb::ByteWriter& w, const SpriteRecord* s, int n)
-{
-    for (int i = 0; i < n; ++i)
-        for (auto v : {s[i].marginX, s[i].marginY, s[i].sourceX, s[i].sourceY, s[i].width, s[i].height})
-            w.u16(v);
-}
-
-void putRecords(tb::ByteWriter& w, const std::vector<PanelLabelRecord>& r)
-{
-    for (const auto& p : r)
-        for (auto v : {p.x, p.y, p.sourceX, p.sourceY, p.width, p.height})
-            w.u16(v);
-}
-
-void putRecords(tb::ByteWriter& w, const std::vector<KeyFaceRecord>& r)
-{
-    for (const auto& k : r)
-        for (auto v : {k.code, k.labelDx, k.labelDy, k.sourceX, k.sourceY, k.width, k.height})
-            w.u16(v);
-}
-
 // ---- Preview ---------------------------------------------------------------------------
 
 void drawPreview(const QString& path, int mode, int set, const std::vector<Face>& faces,
@@ -556,71 +536,34 @@ std::vector<std::uint8_t> buildSkin(const QString& previewDir)
         captionPicture(126, 34, kAltCaptionText, 13, 17, altLabels, latin, 10),
     };
 
-    std::vector<std::uint8_t> out(tb::skinfmt::kHeaderSize, 0);
-    std::uint32_t offsets[15];
-    for (int i = 0; i < 15; ++i) {
-        offsets[i] = std::uint32_t(out.size());
-        const auto png = encodeRgb(pictures[i]);
-        out.insert(out.end(), png.begin(), png.end());
-    }
-    tb::SkinHeader h;
-    h.formatLevelA = 2;
-    h.formatLevelB = 2;
-    h.skinId = 0;
-    h.windowFrameImage = offsets[0];
-    for (int i = 0; i < 4; ++i)
-        h.displayFrameImage[size_t(i)] = offsets[1 + i];
-    h.simpleKeyImage = offsets[5];
-    h.simpleLabelImage = offsets[6];
-    h.keyImage = offsets[7];
-    h.labelImage = offsets[8];
-    h.converterCaptionImage = offsets[9];
-    h.mortgageCaptionImage = offsets[10];
-    h.tipCaptionImage = offsets[11];
-    h.altConverterCaptionImage = offsets[12];
-    h.altMortgageCaptionImage = offsets[13];
-    h.altTipCaptionImage = offsets[14];
-    h.backgroundKind = 0;
-    h.backgroundColour = tb::skinRgb(208, 207, 217);
-    h.backgroundImage = 0;
-    h.shadowColour = tb::skinRgb(114, 113, 122);
-    h.highlightColour = tb::skinRgb(224, 223, 240);
-
-    tb::ByteWriter w(out);
-    h.panelLabels = std::uint32_t(w.position());
-    putRecords(w, labels);
-    h.altPanelLabels = std::uint32_t(w.position());
-    putRecords(w, altLabels);
-    h.simpleSprites = std::uint32_t(w.position());
-    putRecords(w, kSimpleSprites, 5);
-    h.scientificSprites = std::uint32_t(w.position());
-    putRecords(w, kScientificSprites, 11);
-    h.moneySprites = std::uint32_t(w.position());
-    putRecords(w, kMoneySprites, 5);
-    std::uint32_t at[7];
-    for (int i = 0; i < 7; ++i) {
-        at[i] = std::uint32_t(w.position());
-        putRecords(w, lists[size_t(i)].records);
-    }
-    const auto n = [&](int i) { return std::uint32_t(lists[size_t(i)].records.size()); };
-    const std::uint32_t stat1 = n(3) - 1;
-    h.keyFaces[0] = {n(0), at[0], n(1), at[1], 0, 0};
-    h.keyFaces[1] = {n(2), at[2], 0, 0, 0, 0};
-    h.keyFaces[2] = {stat1, at[3], 1, at[3] + stat1 * 14, 0, 0};
-    h.keyFaces[3] = {n(4), at[4], n(6), at[6], 0, 0};
-    h.keyFaces[4] = {n(5), at[5], n(6), at[6], 0, 0};
-    h.keyFaces[5] = {n(5), at[5], 0, 0, 0, 0};
-    h.keyFaces[6] = {n(5), at[5], 0, 0, 0, 0};
-
+    tb::SkinParts parts;
+    for (int i = 0; i < 15; ++i)
+        parts.pictures[size_t(i)] = encodeRgb(pictures[i]);
+    parts.formatLevelA = 2;
+    parts.formatLevelB = 2;
+    parts.skinId = 0;
+    parts.backgroundKind = 0;
+    parts.backgroundColour = tb::skinRgb(208, 207, 217);
+    parts.shadowColour = tb::skinRgb(114, 113, 122);
+    parts.highlightColour = tb::skinRgb(224, 223, 240);
+    parts.panelLabels = labels;
+    parts.altPanelLabels = altLabels;
+    parts.sprites = {std::vector<SpriteRecord>(kSimpleSprites, kSimpleSprites + 5),
+                     std::vector<SpriteRecord>(kScientificSprites, kScientificSprites + 11),
+                     std::vector<SpriteRecord>(kMoneySprites, kMoneySprites + 5)};
+    // The statistics list's last record is its second list; modes 4 to 6 share one.
+    const auto& stat = lists[3].records;
+    parts.faceLists = {lists[0].records, lists[1].records, lists[2].records,
+                       std::vector<KeyFaceRecord>(stat.begin(), stat.end() - 1),
+                       std::vector<KeyFaceRecord>(stat.end() - 1, stat.end()),
+                       lists[4].records, lists[5].records, lists[6].records};
+    parts.modeLists = {{{0, 1, -1}, {2, -1, -1}, {3, 4, -1}, {5, 7, -1}, {6, 7, -1}, {6, -1, -1}, {6, -1, -1}}};
     // The resource has a fixed size; the pictures leave room, the rest is zeros.
     constexpr std::size_t kSkinSize = 98327;
+    parts.padTo = kSkinSize;
+    std::vector<std::uint8_t> out = tb::writeSkin(parts);
     if (out.size() > kSkinSize)
         std::fprintf(stderr, "tb_assetgen: note: the skin is %zu bytes, more than %zu\n", out.size(), kSkinSize);
-    else
-        out.resize(kSkinSize, 0);
-    h.totalSize = std::uint32_t(out.size());
-    const auto head = h.serialise();
-    std::copy(head.begin(), head.end(), out.begin());
 
     if (!previewDir.isEmpty()) {
         const int sets[7] = {SimpleSet, ScientificSet, ScientificSet, MoneySet, MoneySet, MoneySet, MoneySet};
