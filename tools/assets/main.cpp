@@ -1,5 +1,6 @@
 // Writes every built-in asset of the program into one folder:
 //   tb_assetgen OUTPUT_DIR [--preview DIR]
+//   tb_assetgen OUTPUT_DIR --dark-skin DIR   (also the dark skin's source folder)
 // Run it through tools/assets/generate.sh (offscreen Qt, the fonts installed).
 #include <cstdio>
 
@@ -8,6 +9,7 @@
 
 #include "skin/format/SkinReader.h"
 #include "tools/assets/Controls.h"
+#include "tools/assets/DarkSkin.h"
 #include "tools/assets/Fonts.h"
 #include "tools/assets/PngOut.h"
 #include "tools/assets/SkinBuilder.h"
@@ -40,6 +42,9 @@ int main(int argc, char** argv)
         if (!ok)
             std::fprintf(stderr, "tb_assetgen: the built skin does not read back\n");
     }
+    const qsizetype d = args.indexOf(QStringLiteral("--dark-skin"));
+    if (ok && d > 0 && d + 1 < args.size())
+        ok = tbgen::writeDarkSkinFolder(skin, args[d + 1]);
     ok = ok && tbgen::writeFonts(out, preview);
     ok = ok && tbgen::writeControls(out, preview);
     ok = ok && tbgen::writeSounds(out);
