@@ -101,7 +101,7 @@ QString skinInstallName(const QString& name)
 
 // ---- library ------------------------------------------------------------------------
 
-SkinLibrary::SkinLibrary(SkinLibraryOptions options)
+SkinLibrary::SkinLibrary(SkinLibraryOptions options, const QString& systemSkins)
     : dataFolder_(std::move(options.dataFolder)), uninstaller_(std::move(options.uninstaller)),
       windowThread_(std::make_unique<QObject>())
 {
@@ -109,6 +109,7 @@ SkinLibrary::SkinLibrary(SkinLibraryOptions options)
         uninstaller_ = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tallybrook-skin"));
     current_.emplace(std::span<const std::uint8_t>{});
     addBuiltin();
+    enumerateSystem(systemSkins);
     enumerateInstalled();
     sortEntries();
 }
@@ -161,6 +162,34 @@ void SkinLibrary::enumerateInstalled()
         e->compatible = p.compatible;
         entries_.push_back(std::move(e));
     }
+}
+
+void SkinLibrary::enumerateSystem(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.skin")}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        if (int(entries_.size()) >= kMaxEntries)
+            break;
+        const QString path = QDir(folder).filePath(file);
+        const SkinProbe p = SkinFile(path).probe();
+        if (!p.ok)
+            continue;
+        auto e = std::make_unique<SkinEntry>();
+        e->kind = 2;
+        e->skinId = p.skinId;
+        e->name = cut(QFileInfo(file).completeBaseName(), kMaxNameLength);
+        e->path = path;
+        e->size = p.totalSize;
+        e->compatible = p.compatible;
+        entries_.push_back(std::move(e));
+    }
+}
+
+QString systemSkinsFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/tallybrook/skins"));
 }
 
 void SkinLibrary::sortEntries()
@@ -247,7 +276,7 @@ std::vector<SkinRow> SkinLibrary::rows() const
     for (const auto& e : entries_) {
         SkinRow r;
         r.nameText = cut(e->compatible ? e->name : QStringLiteral("* ") + e->name, kRowTextLength);
-        if (e->kind == 0)
+        if (e->kind != 1)
             r.sizeText = toQString(res::text(41209)).replace(QStringLiteral("%s"), QString::number(e->size / 1024 + 1));
         r.compatible = e->compatible;
         r.current = e->skinId == currentSkinId_;

@@ -49,10 +49,14 @@ struct SkinRegistry {
 // four characters or fewer whole): the argument the uninstaller gets.
 QString skinInstallName(const QString& name);
 
+// The shipped skins of an installed program: share/tallybrook/skins beside the
+// folder of the running program (bin/).
+QString systemSkinsFolder();
+
 struct SkinEntry {
     std::uint32_t skinId = 0;  // 0 for the built-in skin
     QString name;              // at most kMaxNameLength characters
-    int kind = 0;              // 1 built-in, 0 installed file
+    int kind = 0;              // 1 built-in, 0 installed file, 2 system skin (shipped, not removable)
     QString path;              // installed skins
     std::span<const std::uint8_t> resourceBytes; // built-in only
     std::uint32_t size = 0;    // totalSize of an installed skin
@@ -81,7 +85,8 @@ public:
     static constexpr int kRowTextLength = 29; // the row's buffers hold 30 with the terminator
 
     // The built-in entry, the installed skins, sorted by name.
-    explicit SkinLibrary(SkinLibraryOptions options = {});
+    // `systemSkins`: the folder of the shipped skins (*.skin, listed, never removed).
+    explicit SkinLibrary(SkinLibraryOptions options = {}, const QString& systemSkins = {});
     // Waits for a running removal (its uninstaller is stopped first).
     ~SkinLibrary();
     SkinLibrary(const SkinLibrary&) = delete;
@@ -142,6 +147,7 @@ public:
 private:
     void addBuiltin();
     void enumerateInstalled();
+    void enumerateSystem(const QString& folder);
     void sortEntries();
     std::unique_ptr<SkinFile> makeSkinFile(const SkinEntry& e) const;
     void runRemoval(QString program, QStringList arguments, QPointer<QObject> owner);

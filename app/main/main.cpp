@@ -87,6 +87,7 @@ struct Options {
     std::string keys;
     std::string page;
     std::string dataDir;
+    std::string skin; // --skin: a listed skin's name, or "builtin"
     tb::PlotViewChoices plot; // --plot, --plot-data, --plot-model, --bins
     std::string plotSave;
     int scale = 0; // 0: from the screen
@@ -96,11 +97,13 @@ struct Options {
 void printUsage(std::FILE* to)
 {
     std::fputs("Usage: tallybrook [--data-dir DIR] [--scale 1|2]\n"
-               "       tallybrook --screenshot FILE [--mode NAME] [--page NAME] [--scale 1|2] [--keys \"TOKENS\"] [--data-dir DIR]\n"
+               "       tallybrook --screenshot FILE [--mode NAME] [--page NAME] [--scale 1|2] [--skin NAME] [--keys \"TOKENS\"] [--data-dir DIR]\n"
                "  --data-dir  folder of the state files (default $XDG_DATA_HOME/tallybrook)\n"
                "  --scale     1 or 2 device pixels per screen pixel (default: from the screen)\n"
                "  --screenshot  render the screen to a PNG file and exit; the state files\n"
                "              are only read and written when --data-dir is given\n"
+               "  --skin      the skin of this run: a listed skin's name (a shipped or\n"
+               "              installed skin) or builtin\n"
                "  --mode      simple engineering statistics units currency mortgage tip\n"
                "  --keys      key tokens as for tallybrook-keys, separated by white space\n"
                "  --page      with --screenshot, the page as it opens instead of the screen:\n"
@@ -147,6 +150,9 @@ int parse(int argc, char** argv, Options& o)
         } else if (a == "--plot-save") {
             if (!value(o.plotSave) || o.plotSave.empty())
                 return std::fprintf(stderr, "tallybrook: --plot-save needs a file\n"), 2;
+        } else if (a == "--skin") {
+            if (!value(o.skin) || o.skin.empty())
+                return std::fprintf(stderr, "tallybrook: --skin needs a skin's name\n"), 2;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty())
                 return std::fprintf(stderr, "tallybrook: --data-dir needs a folder\n"), 2;
@@ -163,6 +169,17 @@ int parse(int argc, char** argv, Options& o)
     if ((!o.plot.empty() || !o.plotSave.empty()) && o.page != "plot")
         return std::fprintf(stderr, "tallybrook: the plot options need --page plot\n"), 2;
     return 0;
+}
+
+// The id of the listed skin of this name ("builtin": the built-in skin).
+std::optional<std::uint32_t> skinIdByName(const tb::SkinLibrary& skins, const QString& name)
+{
+    for (int i = 0; i < skins.count(); ++i) {
+        const tb::SkinEntry& e = skins.entry(i);
+        if (e.name == name || (e.kind == 1 && name == QLatin1String("builtin")))
+            return e.skinId;
+    }
+    return std::nullopt;
 }
 
 // The page of a name as it shows after opening (run without its modal loop),
@@ -270,7 +287,8 @@ int main(int argc, char** argv)
         preferences.save();
     }
     // The built-in skin and those installed in the data folder's registry.
-    tb::SkinLibrary skins(tb::SkinLibraryOptions{folder, QString::fromStdString(preferences.uninstaller())});
+    tb::SkinLibrary skins(tb::SkinLibraryOptions{folder, QString::fromStdString(preferences.uninstaller())},
+                          tb::systemSkinsFolder());
 
     tb::WindowWarningSink warnings;
     // The window opens and works; the box says why nothing will be kept.
@@ -290,6 +308,14 @@ int main(int argc, char** argv)
     else if (const tb::PageName* page = tb::findPageName(o.page); page && page->mode)
         state.settings().currentMode = *page->mode;
 
+    if (!o.skin.empty()) {
+        const std::optional<std::uint32_t> id = skinIdByName(skins, QString::fromStdString(o.skin));
+        if (!id) {
+            std::fprintf(stderr, "tallybrook: no skin named '%s' is listed\n", o.skin.c_str());
+            return 2;
+        }
+        state.settings().skinId = std::int32_t(*id);
+    }
     const tb::DisplayScale scale =
         o.scale ? tb::DisplayScale::fromScale(o.scale) : tb::DisplayScale::fromScreen(QGuiApplication::primaryScreen());
     scale.applyToApplication();

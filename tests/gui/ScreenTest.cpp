@@ -3,6 +3,7 @@
 // program's headless screenshots.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <QDir>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include "app/core/CoreWorld.h"
 #include "app/core/Settings.h"
 #include "app/gui/SkinSettings.h"
+#include "engine/IniFile.h"
 #include "platform/Drawing.h"
 #include "resources/AssetIds.h"
 #include "resources/Resources.h"
@@ -271,6 +273,48 @@ TEST(Screenshot, WritesThePngOfTheComposedScreen)
         EXPECT_EQ(p.exitCode(), c.status) << c.args.join(' ').toStdString();
         EXPECT_EQ(QImage(file).size(), c.size) << c.args.join(' ').toStdString();
     }
+}
+// The shipped dark skin, chosen by name: its own case colour fills the screen in
+// every mode at both scales, and the built-in skin's is as good as gone.
+TEST(Screenshot, TheShippedDarkSkinDrawsEveryModeInItsOwnColours)
+{
+    test::app();
+    QTemporaryDir dir;
+    const IniLoad ini = loadIniFile(TB_SOURCE_DIR "/resources/skins/dark/skin.ini");
+    ASSERT_EQ(ini.status, ReadStatus::Ok);
+    const std::string* bg = ini.file.value("skin", "backgroundColour");
+    ASSERT_TRUE(bg);
+    int r = 0, g = 0, b = 0;
+    ASSERT_EQ(std::sscanf(bg->c_str(), "%d, %d, %d", &r, &g, &b), 3);
+    const QRgb dark = qRgb(r, g, b), builtin = qRgb(208, 207, 217);
+    ASSERT_NE(dark, builtin);
+    const QString file = dir.filePath(QStringLiteral("shot.png"));
+    for (const char* mode : {"simple", "engineering", "statistics", "units", "currency", "mortgage", "tip"})
+        for (const char* scale : {"1", "2"}) {
+            SCOPED_TRACE(std::string(mode) + " at " + scale);
+            QFile::remove(file);
+            QProcess p;
+            p.start(QStringLiteral(TB_PROGRAM_EXE),
+                    {"--screenshot", file, "--skin", "dark", "--mode", mode, "--scale", scale});
+            ASSERT_TRUE(p.waitForFinished(60000));
+            ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+            const QImage image = QImage(file).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(image.isNull());
+            qsizetype own = 0, old = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb px = image.pixel(x, y) | 0xff000000u;
+                    own += px == dark;
+                    old += px == builtin;
+                }
+            EXPECT_GT(own, qsizetype(image.width()) * image.height() / 50);
+            // Only the program's own pictures (the panels' controls) may keep the old case.
+            EXPECT_LT(old, own / 100);
+        }
+    QProcess unknown;
+    unknown.start(QStringLiteral(TB_PROGRAM_EXE), {"--screenshot", file, "--skin", "no such skin"});
+    ASSERT_TRUE(unknown.waitForFinished(60000));
+    EXPECT_EQ(unknown.exitCode(), 2);
 }
 #endif
 

@@ -126,6 +126,27 @@ TEST_F(SkinLibraryTest, ARegistryOverItsLimitListsOnlyTheBuiltinSkin)
     EXPECT_EQ(std::filesystem::file_size(SkinRegistry::filePath(folder()).toStdString()), 10ull << 30);
 }
 
+TEST_F(SkinLibraryTest, TheShippedSkinsAreListedWithTheirOwnIdAndCannotBeRemoved)
+{
+    SkinLibrary lib(SkinLibraryOptions{folder(), {}}, QStringLiteral(TB_BINARY_DIR "/share/tallybrook/skins"));
+    ASSERT_EQ(lib.count(), 2);
+    const SkinEntry& dark = lib.entry(0).kind == 2 ? lib.entry(0) : lib.entry(1);
+    EXPECT_EQ(dark.kind, 2);
+    EXPECT_EQ(dark.name, QStringLiteral("dark"));
+    EXPECT_EQ(dark.skinId, 1u);
+    EXPECT_TRUE(dark.compatible);
+    std::int32_t id = 1;
+    SkinFile& skin = lib.selectSkin(id, 1, 0);
+    EXPECT_EQ(id, 1);
+    EXPECT_TRUE(skin.isFile());
+    EXPECT_FALSE(skin.keyBitmap().isNull());
+    const auto rows = lib.rows();
+    EXPECT_FALSE(rows[std::size_t(dark.listPosition)].removable);
+    EXPECT_FALSE(rows[std::size_t(dark.listPosition)].sizeText.isEmpty());
+    EXPECT_FALSE(lib.removeSkin(dark.listPosition, nullptr));
+    EXPECT_TRUE(QFileInfo::exists(dark.path));
+}
+
 TEST_F(SkinLibraryTest, WithNoInstalledSkinsOnlyTheBuiltinSkinIsListedAndTheRegistryIsCreated)
 {
     SkinLibrary lib(SkinLibraryOptions{folder(), {}});
