@@ -10,6 +10,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Separators.h"
 #include "app/gui/HardwareKeys.h"
+#include "app/gui/KeyTooltips.h"
 #include "app/gui/MainMenus.h"
 #include "app/gui/MemoryWindow.h"
 #include "app/gui/MenuStrip.h"
@@ -70,6 +71,7 @@ MainWindow::MainWindow(AppState& state, const SkinFile& skin, const DisplayScale
     makeScreen();
     pen_ = std::make_unique<PenTracker>(this, scale_, state_, *screen_, *lists_, *this, static_cast<PenHost&>(*this));
     clipboard_ = std::make_unique<ReadoutClipboard>(state_, *screen_);
+    new KeyTooltips(*this);
     enterModeScreen(true);
 }
 
@@ -268,10 +270,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
                          : a.kind == Action::ModeMenu ? MenuStrip::Menu::Mode
                                                       : MenuStrip::Menu::Options);
         break;
-    case Action::KeypadTap:
-        if (!tapKey(a.value))
-            keypadKey(a.value);
-        break;
+    case Action::KeypadTap: tapOrPostKey(a.value); break;
     case Action::EngineKey:
         state_.world().engines().routeKey(a.value);
         refreshDisplay();

@@ -69,6 +69,12 @@ public:
     // Presses and releases the visible key with this plain code at its centre;
     // false when no such key is on the keypad.
     bool tapKey(int code) { return pen_->tapKey(code); }
+    // The tap, or the code as the keypad posts it when no visible key has it.
+    void tapOrPostKey(int code)
+    {
+        if (!tapKey(code))
+            keypadKey(code);
+    }
     // A hardware character's key code in the current mode and logic (0: none).
     int characterKey(char16_t character) const;
     // Brings the window forward (a second start asked for it).

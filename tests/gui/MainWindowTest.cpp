@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/gui/KeyTooltips.h"
 #include "app/gui/MainMenus.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/ModeListBoxes.h"
@@ -247,6 +248,21 @@ TEST_F(MainWindowTest, DesktopKeysOfTheKeyboardMap)
     const int before = run.w().currentField();
     run.key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(run.w().currentField(), (before + 1) % 2);
+}
+
+TEST_F(MainWindowTest, KeypadKeysNameTheirKeyboardKeyInTheirTooltip)
+{
+    ProgramRun run(folder());
+    run.chooseMode(1);
+    const KeyTooltips* tips = run.w().findChild<KeyTooltips*>();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->textAt(run.keyAt(Key::Sin)), QStringLiteral("Sin (键盘: S)"));
+    EXPECT_EQ(tips->textAt(run.keyAt(Key::Digit7)), QStringLiteral("Digit7 (键盘: 7)"));
+    EXPECT_EQ(tips->textAt(run.keyAt(Key::Clear)), QStringLiteral("Clear (键盘: Esc)"));
+    // With SHIFT on the key shows its shifted code, which no keyboard key gives alone.
+    run.type(QStringLiteral("i"));
+    EXPECT_EQ(tips->textAt(run.keyAt(Key::Sin)), QStringLiteral("ArcSin"));
+    EXPECT_EQ(tips->textAt(QPoint(-5, -5)), QString());
 }
 
 TEST_F(MainWindowTest, EveryModeIsReachableFromTheModeMenu)
