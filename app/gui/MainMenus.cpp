@@ -150,6 +150,8 @@ void fillOptionsMenu(QMenu& menu, const Settings& s, const UiTexts& texts)
         menu.addSeparator();
         add(menu, LoadDataSet, texts);
         add(menu, SaveDataSet, texts);
+        add(menu, ImportCsv, texts);
+        add(menu, ExportCsv, texts);
         break;
     case Mode::Units:
         add(menu, CopyResult, texts);

@@ -37,6 +37,8 @@ enum : int {
     Summary = 23041,
     LoadDataSet = 23042,
     SaveDataSet = 23043,
+    ImportCsv = 24200,
+    ExportCsv = 24201,
     DataPage = 24060, // the statistics keypad's key 106
     SettingsDialog = 40007,
     Recent = 40008,

@@ -21,14 +21,21 @@ public:
     bool load(QWidget* owner);
     // Save data set...
     void save(QWidget* owner);
+    // Import CSV...: replaces the data set (after a question when it holds
+    // values) and reports what was taken and skipped; true when replaced.
+    bool importCsv(QWidget* owner);
+    // Export CSV...
+    void exportCsv(QWidget* owner);
 
     FileDialog& loadDialog() { return load_; }
     FileDialog& saveDialog() { return save_; }
+    FileDialog& csvOpenDialog() { return csvOpen_; }
+    FileDialog& csvSaveDialog() { return csvSave_; }
 
 private:
     AppState& state_;
     MessageFunction messages_;
-    FileDialog load_, save_;
+    FileDialog load_, save_, csvOpen_, csvSave_;
 };
 
 } // namespace tb

@@ -1,5 +1,7 @@
 #include "gui/pages/FileDialog.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -42,7 +44,14 @@ public:
 FileDialog FileDialog::dataSetLoad(const DisplayScale& scale) { return make(Open, scale, 41300, "tbf"); }
 FileDialog FileDialog::dataSetSave(const DisplayScale& scale) { return make(Save, scale, 41300, "tbf"); }
 FileDialog FileDialog::summarySave(const DisplayScale& scale) { return make(Save, scale, 41301, "txt"); }
-FileDialog FileDialog::plotSave(const DisplayScale& scale) { return make(Save, scale, 41302, "bmp"); }
+FileDialog FileDialog::plotSave(const DisplayScale& scale)
+{
+    FileDialog d = make(Save, scale, 41302, "bmp");
+    d.addFilter(uiText(42012), QStringLiteral("*.png"), QStringLiteral("png"));
+    return d;
+}
+FileDialog FileDialog::csvOpen(const DisplayScale& scale) { return make(Open, scale, 42000, "csv"); }
+FileDialog FileDialog::csvSave(const DisplayScale& scale) { return make(Save, scale, 42000, "csv"); }
 
 FileDialog::FileDialog(Kind kind, const DisplayScale& scale) : kind_(kind), scale_(scale) {}
 
@@ -60,6 +69,21 @@ QString FileDialog::nameFilter() const
     return QStringLiteral("%1 (%2)").arg(description_, pattern_);
 }
 
+void FileDialog::addFilter(const QString& description, const QString& pattern, const QString& extension)
+{
+    more_.push_back({QStringLiteral("%1 (%2)").arg(description, pattern), extension});
+    if (description.contains(QLatin1Char('(') + pattern + QLatin1Char(')')))
+        more_.back().text = description;
+}
+
+QStringList FileDialog::nameFilters() const
+{
+    QStringList filters{nameFilter()};
+    for (const Filter& f : more_)
+        filters << f.text;
+    return filters;
+}
+
 bool FileDialog::run(QWidget* owner)
 {
     QFileDialog dialog(owner);
@@ -69,9 +93,16 @@ bool FileDialog::run(QWidget* owner)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(kind_ == Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(kind_ == Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(nameFilter());
-    if (kind_ == Save && !extension_.isEmpty())
-        dialog.setDefaultSuffix(extension_);
+    const QStringList filters = nameFilters();
+    dialog.setNameFilters(filters);
+    auto extensionOf = [this](int filter) { return filter <= 0 ? extension_ : more_[filter - 1].extension; };
+    dialog.selectNameFilter(filters.value(chosen_));
+    if (kind_ == Save && !extensionOf(chosen_).isEmpty())
+        dialog.setDefaultSuffix(extensionOf(chosen_));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        if (kind_ == Save)
+            dialog.setDefaultSuffix(extensionOf(static_cast<int>(filters.indexOf(filter))));
+    });
     if (path_.isEmpty())
         dialog.setDirectory(QDir::homePath());
     else
@@ -82,6 +113,7 @@ bool FileDialog::run(QWidget* owner)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     path_ = dialog.selectedFiles().front();
+    chosen_ = std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
     return true;
 }
 

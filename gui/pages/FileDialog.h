@@ -5,8 +5,10 @@
 // chosen last offered again by the same instance. Saving over an existing file
 // is confirmed by the dialog itself.
 #include <string>
+#include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/DisplayScale.h"
 
@@ -18,11 +20,13 @@ class FileDialog {
 public:
     enum Kind { Open, Save };
 
-    // The four dialogs of the program.
+    // The dialogs of the program.
     static FileDialog dataSetLoad(const DisplayScale& scale);
     static FileDialog dataSetSave(const DisplayScale& scale);
     static FileDialog summarySave(const DisplayScale& scale);
     static FileDialog plotSave(const DisplayScale& scale);
+    static FileDialog csvOpen(const DisplayScale& scale);
+    static FileDialog csvSave(const DisplayScale& scale);
 
     FileDialog(Kind kind, const DisplayScale& scale);
 
@@ -30,6 +34,9 @@ public:
     void setFilter(const QString& description, const QString& pattern);
     // Added to a saved name that has none ("txt").
     void setDefaultExtension(const QString& extension) { extension_ = extension; }
+    // A further filter offered after the first; while it is selected, a saved
+    // name without an extension gets `extension`.
+    void addFilter(const QString& description, const QString& pattern, const QString& extension);
 
     // True when the user chose a file; path() is then that file.
     bool run(QWidget* owner);
@@ -38,12 +45,19 @@ public:
     std::string filePath() const;
     Kind kind() const { return kind_; }
     QString nameFilter() const;
+    // The first filter, then the added ones.
+    QStringList nameFilters() const;
     QString defaultExtension() const { return extension_; }
 
 private:
     Kind kind_;
     DisplayScale scale_;
+    struct Filter {
+        QString text, extension;
+    };
     QString description_, pattern_, extension_, path_;
+    std::vector<Filter> more_;
+    int chosen_ = 0; // the filter last chosen (0: the first)
 };
 
 // The message after a file could not be written ("%1" is the file).

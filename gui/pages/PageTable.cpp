@@ -50,6 +50,14 @@ void loadDataSet(PageContext& context)
 
 void saveDataSet(PageContext& context) { dataSetFiles(context).save(context.pageParent()); }
 
+void importCsv(PageContext& context)
+{
+    if (dataSetFiles(context).importCsv(context.pageParent()))
+        context.refreshDisplay();
+}
+
+void exportCsv(PageContext& context) { dataSetFiles(context).exportCsv(context.pageParent()); }
+
 const std::vector<PageEntry>& entries()
 {
     using namespace command;
@@ -66,6 +74,8 @@ const std::vector<PageEntry>& entries()
         {Summary, 0, shelved(Summary, &makePage<StatSummaryPage>)},
         {LoadDataSet, 0, &loadDataSet},
         {SaveDataSet, 0, &saveDataSet},
+        {ImportCsv, 0, &importCsv},
+        {ExportCsv, 0, &exportCsv},
         {SettingsDialog, 0, shelved(SettingsDialog, &SettingsPage::make, &SettingsPage::after)},
     };
     return kPages;

@@ -329,7 +329,15 @@ void StatPlotPage::tapPlot(int x, int y)
     plotWindow_->update();
 }
 
-bool StatPlotPage::savePlot(const std::string& path) const { return image_ && image_->save(path); }
+bool StatPlotPage::savePlot(const std::string& path) const
+{
+    if (!image_)
+        return false;
+    // The name's extension says the format, whichever filter was selected.
+    if (QString::fromStdString(path).endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        return image_->savePng(path);
+    return image_->save(path);
+}
 
 void StatPlotPage::savePlotAs()
 {

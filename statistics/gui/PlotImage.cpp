@@ -1,5 +1,10 @@
 #include "statistics/gui/PlotImage.h"
 
+#include <QBuffer>
+#include <QByteArray>
+
+#include "engine/FileIo.h"
+
 #include <array>
 #include <limits>
 
@@ -69,6 +74,33 @@ std::size_t PlotImage::mapToPalette(const QImage& rgb, BitmapExporter& out)
         }
     }
     return outside;
+}
+
+QImage PlotImage::paletteImage() const
+{
+    QImage out(bitmap_.width(), bitmap_.height(), QImage::Format_Indexed8);
+    const auto& palette = BitmapExporter::palette();
+    QList<QRgb> colours;
+    for (std::size_t i = 0; i + 3 < palette.size(); i += 4)
+        colours.push_back(qRgb(palette[i + 2], palette[i + 1], palette[i]));
+    out.setColorTable(colours);
+    for (int y = 0; y < out.height(); ++y) {
+        uchar* row = out.scanLine(y);
+        for (int x = 0; x < out.width(); ++x)
+            row[x] = bitmap_.pixel(x, y);
+    }
+    return out;
+}
+
+bool PlotImage::savePng(const std::string& path) const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!paletteImage().save(&buffer, "PNG"))
+        return false;
+    return writeFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                      static_cast<std::size_t>(bytes.size())});
 }
 
 } // namespace tb

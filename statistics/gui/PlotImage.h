@@ -23,6 +23,10 @@ public:
     const QImage& picture() const { return picture_; }
     const BitmapExporter& bitmap() const { return bitmap_; }
     bool save(const std::string& path) const { return bitmap_.writeFile(path); }
+    // The same palette pixels as a PNG file, written as atomically as the bitmap.
+    bool savePng(const std::string& path) const;
+    // The palette pixels as an indexed image.
+    QImage paletteImage() const;
 
     // Maps `rgb` into `out` (same size); a colour outside the palette takes the
     // nearest entry. Answers how many pixels were outside it.

@@ -28,7 +28,7 @@ protected:
         files_ = std::make_unique<DataSetFiles>(state, DisplayScale::fromScale(1),
                                                 [this](const QString& text, MessageKind kind) {
                                                     messages.push_back({text, kind});
-                                                    return true;
+                                                    return answer;
                                                 });
     }
     QString path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
@@ -40,6 +40,7 @@ protected:
     QTemporaryDir dir_;
     std::unique_ptr<DataSetFiles> files_;
     std::vector<std::pair<QString, MessageKind>> messages;
+    bool answer = true; // to a question
 };
 
 TEST_F(DataSetFilesTest, SavedDataSetLoadsBackAndTheDialogsRememberTheirPaths)
@@ -79,6 +80,36 @@ TEST_F(DataSetFilesTest, SavedDataSetLoadsBackAndTheDialogsRememberTheirPaths)
     EXPECT_EQ(overwriteQuestions, 1);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(QFile(path("points.tbf")).size(), 3 + 8 * 4);
+}
+
+TEST_F(DataSetFilesTest, CsvExportImportsBackAfterTheQuestionAndReports)
+{
+    data().addX(0.1);
+    data().addX(2);
+    data().addY(-3);
+    chooseFile(path("points")); // the extension is added
+    files_->exportCsv(nullptr);
+    ASSERT_TRUE(QFile::exists(path("points.csv")));
+    EXPECT_TRUE(messages.empty());
+
+    // No to the question: nothing changes.
+    data().addY(9);
+    answer = false;
+    chooseFile(path("points.csv"));
+    EXPECT_FALSE(files_->importCsv(nullptr));
+    EXPECT_EQ(data().nY(), 2u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].second, MessageKind::Question);
+
+    messages.clear();
+    answer = true;
+    chooseFile(path("points.csv"));
+    EXPECT_TRUE(files_->importCsv(nullptr));
+    EXPECT_EQ(std::vector<double>(data().xValues().begin(), data().xValues().end()), (std::vector<double>{0.1, 2}));
+    EXPECT_EQ(std::vector<double>(data().yValues().begin(), data().yValues().end()), (std::vector<double>{-3}));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].second, MessageKind::Information);
+    EXPECT_TRUE(messages[1].first.contains(QStringLiteral("X 2"))) << messages[1].first.toStdString();
 }
 
 TEST_F(DataSetFilesTest, CancelledDialogsDoNothing)
