@@ -235,6 +235,14 @@ TEST_F(PlotPageTest, SavedBitmapMatchesTheFixture)
     const std::string bigPath = dir_.filePath(QStringLiteral("big.bmp")).toStdString();
     ASSERT_TRUE(twice.savePlot(bigPath));
     EXPECT_EQ(readWholeFile(bigPath).bytes.size(), 96118u);
+    // The PNG holds the same pixels at the same scale.
+    const QString pngPath = dir_.filePath(QStringLiteral("big.PNG"));
+    ASSERT_TRUE(twice.savePlot(pngPath.toStdString()));
+    QImage png(pngPath, "PNG");
+    ASSERT_FALSE(png.isNull());
+    EXPECT_TRUE(png.convertToFormat(QImage::Format_RGB32) ==
+                twice.image()->paletteImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(png.width(), twice.image()->bitmap().width());
     twice.closeRun();
 }
 
