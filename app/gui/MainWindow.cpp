@@ -15,6 +15,7 @@
 #include "app/gui/MemoryWindow.h"
 #include "app/gui/MenuStrip.h"
 #include "app/gui/ModeListBoxes.h"
+#include "app/gui/OptionCommands.h"
 #include "app/gui/ReadoutClipboard.h"
 #include "app/gui/SkinSettings.h"
 #include "app/gui/SettingsApply.h"
@@ -396,7 +397,11 @@ void MainWindow::runCommand(int id)
         strip_->checkMode(state_.settings().currentMode);
         return;
     }
-    if (runOptionCommand(id))
+    const OptionSteps options{[this](Logic l) { setLogic(l); }, [this] { toggleShowStack(); }, [this] {
+                                  strip_->updateOptionMarks(state_.settings());
+                                  refreshDisplay();
+                              }};
+    if (runOptionCommand(id, state_.world(), state_.settings(), options))
         return;
     switch (clipboard_->run(id, currentField_, pen_->heldPanel())) {
     case ReadoutClipboard::Result::NotClipboard: runWindowCommand(id); return;
@@ -406,30 +411,6 @@ void MainWindow::runCommand(int id)
     }
     if (id == ToolPaste)
         repaintScreen();
-}
-
-// The Options menus' settings: format, logic, grouping, the stack.
-bool MainWindow::runOptionCommand(int id)
-{
-    using namespace command;
-    CoreWorld& world = state_.world();
-    Settings& s = state_.settings();
-    if (id >= FormatFloat && id <= FormatFloat + 3) {
-        world.setDisplayFormat(id - FormatFloat);
-    } else if (id >= LogicSimple && id < LogicSimple + kLogicCount) {
-        setLogic(logicFromInt(id - LogicSimple));
-        return true;
-    } else if (id == Grouping) {
-        world.setGrouping(!s.grouping);
-    } else if (id == ShowStack) {
-        toggleShowStack();
-        return true;
-    } else {
-        return false;
-    }
-    strip_->updateOptionMarks(s);
-    refreshDisplay();
-    return true;
 }
 
 void MainWindow::runWindowCommand(int id)

@@ -149,7 +149,6 @@ private:
     void swapKey(int code);
     void playPop();
     void handleProgramMessage(const ProgramMessageEvent& message);
-    bool runOptionCommand(int command);
     void runWindowCommand(int command);
 
     // PenHost
