@@ -185,7 +185,8 @@ CsvImport parseCsv(std::span<const std::uint8_t> bytes, char16_t decimal)
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     const char separator = detectSeparator(text);
-    const char userDecimal = decimal < 0x80 && decimal != separator ? static_cast<char>(decimal) : '.';
+    const bool asciiDecimal = decimal < 0x80 && decimal != static_cast<char16_t>(static_cast<unsigned char>(separator));
+    const char userDecimal = asciiDecimal ? static_cast<char>(decimal) : '.';
 
     CsvImport out;
     CsvRecords records(text, separator);
