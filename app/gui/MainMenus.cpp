@@ -13,6 +13,8 @@ namespace {
 
 // The menus are emptied by position, at most this many entries.
 constexpr int kMaxMenuItems = 30;
+// The keyboard page's menu text (its command is not a string id).
+constexpr int kKeyboardPageText = 42210;
 
 
 QAction* add(QMenu& menu, int command, const QString& text)
@@ -116,6 +118,7 @@ void fillMainMenu(QMenu& menu, const UiTexts& texts)
     menu.addSeparator();
     add(menu, Recent, texts);
     menu.addSeparator();
+    add(menu, KeyboardShortcuts, texts.qtext(kKeyboardPageText));
     add(menu, About, texts);
     add(menu, Exit, texts);
 }

@@ -41,6 +41,7 @@ inline constexpr PageName kPageNames[] = {
     {"settings:3", command::SettingsDialog, std::nullopt, &SettingsPage::tabView<SettingsPage::SkinTab>},
     {"skin-preview", command::SettingsDialog, std::nullopt, &SettingsPage::previewView},
     {"skin-info", command::SettingsDialog, std::nullopt, &SettingsPage::infoView},
+    {"keyboard", command::KeyboardShortcuts},
 };
 
 // The entry of a page name; null for none.

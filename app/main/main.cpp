@@ -108,7 +108,7 @@ void printUsage(std::FILE* to)
                "  --keys      key tokens as for tallybrook-keys, separated by white space\n"
                "  --page      with --screenshot, the page as it opens instead of the screen:\n"
                "              units-edit currency-values currency-edit currency-entry tip-lists tip-value plot\n"
-               "              settings settings:0 .. settings:3 (a tab) skin-preview skin-info\n"
+               "              settings settings:0 .. settings:3 (a tab) skin-preview skin-info keyboard\n"
                "  --plot line|histogram|scatter, --plot-data x|y|xy, --plot-model lin|log|exp|pow,\n"
                "  --bins 5..15  with --page plot: the plot's choices\n"
                "  --plot-save PATH  with --page plot: also write the plot as the page saves it (BMP)\n"

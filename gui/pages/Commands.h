@@ -40,6 +40,7 @@ enum : int {
     ImportCsv = 24200,
     ExportCsv = 24201,
     DataPage = 24060, // the statistics keypad's key 106
+    KeyboardShortcuts = 24240,
     SettingsDialog = 40007,
     Recent = 40008,
     About = 40009,

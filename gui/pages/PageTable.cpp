@@ -8,6 +8,7 @@
 #include "gui/pages/ConstantsPicker.h"
 #include "gui/pages/CurrencyEditPage.h"
 #include "gui/pages/DataSetFiles.h"
+#include "gui/pages/KeyboardPage.h"
 #include "gui/pages/Page.h"
 #include "gui/pages/PageContext.h"
 #include "gui/pages/PageShelf.h"
@@ -66,6 +67,7 @@ const std::vector<PageEntry>& entries()
         {Constants, WindowKey::Constants, &ConstantsPicker::run},
         {Recent, 0, &RecentCalculationsDialog::run},
         {About, 0, &AboutBox::run},
+        {KeyboardShortcuts, 0, shelved(KeyboardShortcuts, &makePage<tb::KeyboardPage>)},
         {DataPage, WindowKey::DataPage, shelved(DataPage, &makePage<StatDataPage>, &StatDataPage::after)},
         {AddRemoveUnits, 0, shelved(AddRemoveUnits, &makePage<UnitsEditPage>, &UnitsEditPage::after)},
         {EditTipLists, 0, shelved(EditTipLists, &makePage<TipListsPage>, &TipListsPage::after)},

@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMessageBox>
@@ -37,6 +39,7 @@
 #include "controls/MemoryPanel.h"
 #include "engine/KeyCode.h"
 #include "engine/RandomSource.h"
+#include "gui/pages/KeyboardPage.h"
 #include "gui/pages/PageTable.h"
 #include "gui/pages/StatPlotPage.h"
 #include "platform/QtText.h"
@@ -48,6 +51,7 @@
 #include "skin/MainScreen.h"
 #include "skin/SkinFile.h"
 #include "tests/gui/GuiFixtures.h"
+#include "tests/gui/PageDriving.h"
 
 namespace tb {
 namespace {
@@ -635,6 +639,50 @@ TEST_F(MainWindowTest, AboutBoxNamesTheVersionAndTheDataFolder)
     box->close();
     pump();
 }
+
+// The main menu's keyboard item opens the page of the whole map through its command.
+TEST_F(MainWindowTest, KeyboardMenuItemListsTheMap)
+{
+    ProgramRun run(folder());
+    QAction* item = findCommand(run.w().mainMenu(), command::KeyboardShortcuts);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("键盘快捷键..."));
+    QStringList lines;
+    int width = 0;
+    bool ran = false;
+    test::whenPageRuns<KeyboardPage>(
+        [&](KeyboardPage& page) {
+            lines = page.textBox()->toPlainText().split(QLatin1Char('\n'));
+            width = page.window()->width();
+        },
+        &ran);
+    item->trigger();
+    pump();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(width, 240);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Enter\tEquals")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Enter\tEnter (RPN)")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("S\tSin")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Ctrl+M\t") + QString::fromLatin1(keyName(Key::MemoryStore).data())));
+    // Y differs by mode: x^y in Engineering, Y DATA+ in Statistics, under their headings.
+    EXPECT_EQ(lines.count(QStringLiteral("Y\t") + QString::fromLatin1(keyName(Key::Power).data())), 1);
+    EXPECT_GE(lines.indexOf(QStringLiteral("统计")), 0);
+}
+
+#ifdef TB_PROGRAM_EXE
+TEST_F(MainWindowTest, KeyboardPageScreenshotDoublesAtScaleTwo)
+{
+    for (int scale : {1, 2}) {
+        const QString out = QDir(folder()).filePath(QStringLiteral("keyboard%1.png").arg(scale));
+        QProcess p;
+        p.start(QStringLiteral(TB_PROGRAM_EXE), {"--screenshot", out, "--page", "keyboard", "--scale", QString::number(scale),
+                                                 "--data-dir", folder()});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(QImage(out).size(), QSize(240, 294) * scale);
+    }
+}
+#endif
 
 TEST_F(MainWindowTest, RestartRestoresWhatWasThere)
 {
