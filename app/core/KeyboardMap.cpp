@@ -135,6 +135,11 @@ std::optional<DesktopKeyAction> desktopKeyAction(std::string_view name, Mode mod
 
 std::span<const KeyboardEntry> keyboardEntries() { return kEntries; }
 
+std::string_view keypadKeyName(KeyCode code)
+{
+    return code == kShiftKey ? "Shift" : code == kHypKey ? "Hyp" : keyName(code);
+}
+
 std::u16string displayKeyName(std::string_view name)
 {
     std::u16string shown;

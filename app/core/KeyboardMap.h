@@ -47,6 +47,9 @@ std::span<const KeyboardEntry> keyboardEntries();
 // The keyboard key that gives `code` in this mode, logic and radix, as shown
 // to users ("S", "Ctrl+M", "Enter", "7"); empty when none does.
 std::u16string shortcutOf(KeyCode code, Mode mode, Logic logic, int radix);
+// The name of a keypad key's code ("Equals"), the keypad's SHIFT and HYP
+// included ("Shift", "Hyp"); empty for none.
+std::string_view keypadKeyName(KeyCode code);
 // A canonical name as shown to users: "ctrl+m" -> "Ctrl+M", "Return" -> "Enter".
 std::u16string displayKeyName(std::string_view name);
 

@@ -16,7 +16,6 @@ namespace tb {
 namespace {
 
 constexpr int kWithShortcutTextId = 42200, kWithoutShortcutTextId = 42201;
-constexpr int kShiftKey = 48, kHypKey = 68;
 
 // The window's own keys (HardwareKeys) stand where the map has none.
 QString shortcutText(int code, const Settings& s)
@@ -39,7 +38,7 @@ QString KeyTooltips::textAt(QPoint p) const
         if (!k->visible || !k->contains(p))
             continue;
         const int code = k->modifiedCode();
-        const std::string_view name = code == kShiftKey ? "Shift" : code == kHypKey ? "Hyp" : keyName(code);
+        const std::string_view name = keypadKeyName(code);
         if (name.empty())
             return {};
         const QString key = QString::fromLatin1(name.data(), qsizetype(name.size()));

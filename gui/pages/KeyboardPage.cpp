@@ -12,13 +12,12 @@ namespace {
 constexpr int kTextTitle = 42202, kTextRpn = 42209;
 // The heading of each scope, in KeyScope order.
 constexpr int kTextScopeFirst = 42203;
-constexpr int kShiftKey = 48, kHypKey = 68;
 // Where the action column starts, in base pixels.
 constexpr int kActionColumn = 104;
 
 QString actionName(KeyCode code)
 {
-    const std::string_view name = code == kShiftKey ? "Shift" : code == kHypKey ? "Hyp" : keyName(code);
+    const std::string_view name = keypadKeyName(code);
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
