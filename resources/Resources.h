@@ -9,7 +9,8 @@
 
 namespace tb::res {
 
-// A text of the string table; empty when the id is unknown.
+// A text of the string table in the language of the run (see Language.h); empty when
+// the id is unknown.
 std::u16string_view text(int id);
 
 // A text of the string table cut to fit a buffer of `capacity` characters with

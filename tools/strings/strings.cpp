@@ -1,6 +1,7 @@
 // Compiles the string sources (lines "ID<TAB>text", '#' starts a comment line,
 // escapes \t \n \r \\) into a sorted UTF-16 table with a lookup by id.
-//   tb_strings OUT.cpp SOURCE.txt ...
+//   tb_strings OUT.cpp FUNCTION SOURCE.txt ...
+// FUNCTION names the lookup, tb::res::FUNCTION(int id), so that each language has one.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -12,13 +13,14 @@
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: tb_strings OUT.cpp SOURCE.txt ...\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: tb_strings OUT.cpp FUNCTION SOURCE.txt ...\n");
         return 2;
     }
+    const std::string function = argv[2];
     std::map<long, std::u16string> table;
     int errors = 0;
-    for (int a = 2; a < argc; ++a) {
+    for (int a = 3; a < argc; ++a) {
         std::ifstream in(argv[a]);
         if (!in) {
             std::fprintf(stderr, "tb_strings: cannot read '%s'\n", argv[a]);
@@ -75,7 +77,7 @@ int main(int argc, char** argv)
     }
     if (table.empty())
         out += "    {0, u\"\"},\n";
-    out += "};\n} // namespace\n\nnamespace tb::res {\nstd::u16string_view text(int id)\n{\n"
+    out += "};\n} // namespace\n\nnamespace tb::res {\nstd::u16string_view " + function + "(int id)\n{\n"
            "    auto it = std::lower_bound(std::begin(entries), std::end(entries), id,\n"
            "                               [](const Entry& e, int v) { return e.id < v; });\n"
            "    return it != std::end(entries) && it->id == id ? it->text : std::u16string_view{};\n}\n} // namespace tb::res\n";
