@@ -8,6 +8,8 @@ namespace tb::res {
 
 std::u16string_view chineseText(int id);
 std::u16string_view englishText(int id);
+std::vector<int> chineseTextIds();
+std::vector<int> englishTextIds();
 
 namespace {
 std::atomic<Language> current{Language::Chinese};
@@ -26,6 +28,16 @@ std::optional<Language> languageFromName(std::string_view name)
     if (name == "en")
         return Language::English;
     return std::nullopt;
+}
+
+std::vector<int> textIds(Language language)
+{
+    return language == Language::English ? englishTextIds() : chineseTextIds();
+}
+
+std::u16string_view textIn(Language language, int id)
+{
+    return language == Language::English ? englishText(id) : chineseText(id);
 }
 
 // An English text not written yet falls back to the Chinese one, so nothing shows empty.
