@@ -376,6 +376,34 @@ std::vector<DisplayPanel*> MainScreen::hitPanels() const
     return out;
 }
 
+std::vector<ScreenReadout> MainScreen::readouts() const
+{
+    std::vector<ScreenReadout> out;
+    auto add = [&out](const DisplayPanel* p, ReadoutRole role, int index = 0) {
+        if (p)
+            out.push_back({p, role, index});
+    };
+    if (stackShown()) {
+        add(stack_[2], ReadoutRole::Stack, 3);
+        add(stack_[0], ReadoutRole::Stack, 1);
+        add(stack_[1], ReadoutRole::Stack, 2);
+        add(main_, ReadoutRole::Stack, 0);
+    }
+    add(rate_, ReadoutRole::TaxRate);
+    for (int i = 0; i < 2; ++i)
+        add(counts_.panels()[std::size_t(i)], ReadoutRole::Count, i);
+    for (int i = 0; i < 3; ++i)
+        add(tipResults_[std::size_t(i)], ReadoutRole::TipResult, i);
+    add(result_, ReadoutRole::Result);
+    if (!stackShown() && isCalculatorMode(mode_))
+        add(main_, ReadoutRole::Display);
+    if (mode_ == Mode::Statistics)
+        add(main_, ReadoutRole::Display);
+    for (int i = 0; i < 5; ++i)
+        add(fields_[std::size_t(i)], ReadoutRole::Field, i);
+    return out;
+}
+
 QImage MainScreen::screenImage() const
 {
     return back_.copy(0, 0, scale_.px(kWidth), scale_.px(kHeight));

@@ -25,6 +25,14 @@ class SkinFile;
 struct ReadoutAssets;
 struct SharedTexts;
 
+// What a read-out stands for, for the accessibility layer to name it.
+enum class ReadoutRole { Display, TaxRate, Stack, Count, Result, Field, TipResult };
+struct ScreenReadout {
+    const DisplayPanel* panel;
+    ReadoutRole role;
+    int index; // stack X Y Z T, count x y, field, tip result (to pay, tip, share)
+};
+
 // What the screen shows that the core owns.
 struct ScreenSources {
     std::function<int()> openParens;  // open parentheses of the current engine
@@ -78,6 +86,8 @@ public:
     // Panels the window hit-tests for the copy / paste menu, in its order.
     std::vector<DisplayPanel*> hitPanels() const;
     DisplayPanel* fieldPanel(int index) const;
+    // Every read-out of the mode, top to bottom.
+    std::vector<ScreenReadout> readouts() const;
     bool stackShown() const;
     Mode mode() const { return mode_; }
 

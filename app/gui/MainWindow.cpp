@@ -17,6 +17,7 @@
 #include "app/gui/ModeListBoxes.h"
 #include "app/gui/OptionCommands.h"
 #include "app/gui/ReadoutClipboard.h"
+#include "app/gui/ScreenAccessible.h"
 #include "app/gui/SkinSettings.h"
 #include "app/gui/SettingsApply.h"
 #include "app/gui/WindowWarningSink.h"
@@ -73,6 +74,7 @@ MainWindow::MainWindow(AppState& state, const SkinFile& skin, const DisplayScale
     pen_ = std::make_unique<PenTracker>(this, scale_, state_, *screen_, *lists_, *this, static_cast<PenHost&>(*this));
     clipboard_ = std::make_unique<ReadoutClipboard>(state_, *screen_);
     new KeyTooltips(*this);
+    new ScreenAccessibility(*this);
     enterModeScreen(true);
 }
 

@@ -25,6 +25,7 @@ public:
     void build(const AddPanel& add, const ReadoutAssets& assets, const SharedTexts& texts);
     void clear() { panels_ = {}; }
     void paint(QImage& dc, const DisplayScale& scale, const ReadoutAssets& assets) const;
+    const std::array<DisplayPanel*, 2>& panels() const { return panels_; } // null while not built
 
 private:
     std::array<DisplayPanel*, 2> panels_{}; // x, y

@@ -1,0 +1,182 @@
+// The window as a screen reader sees it, through Qt's accessibility interfaces:
+// keys found by name and pressed through their action, the read-outs' values and
+// the events that announce their changes, the drop-down lists' choices.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include <QAccessible>
+#include <QListWidget>
+
+#include "app/gui/ModeListBoxes.h"
+#include "platform/QtText.h"
+#include "resources/Language.h"
+#include "skin/MainScreen.h"
+#include "tests/engine/ScratchFolderTest.h"
+#include "tests/gui/AccessibleEvents.h"
+#include "tests/gui/ProgramRun.h"
+
+namespace tb {
+namespace {
+
+using test::pump;
+
+class AccessibilityTest : public test::ScratchFolderTest {
+protected:
+    AccessibilityTest() : ScratchFolderTest("tb-accessible") {}
+
+    void SetUp() override
+    {
+        ScratchFolderTest::SetUp();
+        test::app();
+        test::listenToAccessibility();
+        res::setLanguage(res::Language::English);
+    }
+    void TearDown() override
+    {
+        res::setLanguage(res::Language::Chinese);
+        test::stopListening();
+        ScratchFolderTest::TearDown();
+    }
+
+    static QAccessibleInterface* windowOf(test::ProgramRun& run)
+    {
+        return QAccessible::queryAccessibleInterface(&run.w());
+    }
+    static std::vector<QAccessibleInterface*> children(QAccessibleInterface* parent, QAccessible::Role role)
+    {
+        std::vector<QAccessibleInterface*> out;
+        for (int i = 0; i < parent->childCount(); ++i)
+            if (QAccessibleInterface* c = parent->child(i); c && c->role() == role)
+                out.push_back(c);
+        return out;
+    }
+    static QAccessibleInterface* named(test::ProgramRun& run, const QString& name)
+    {
+        QAccessibleInterface* w = windowOf(run);
+        for (int i = 0; i < w->childCount(); ++i)
+            if (QAccessibleInterface* c = w->child(i); c && c->text(QAccessible::Name) == name)
+                return c;
+        ADD_FAILURE() << "nothing named " << name.toStdString();
+        return nullptr;
+    }
+    static void press(test::ProgramRun& run, const QString& name)
+    {
+        QAccessibleInterface* key = named(run, name);
+        ASSERT_TRUE(key && key->actionInterface());
+        key->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        pump();
+    }
+};
+
+TEST_F(AccessibilityTest, KeysPressedThroughTheirActionChangeTheDisplayAndItsChangeIsAnnounced)
+{
+    test::ProgramRun run(dir);
+    for (const char* name : {"7", "plus", "2", "equals"})
+        press(run, QString::fromLatin1(name));
+    QAccessibleInterface* display = named(run, toQString(res::text(40094)));
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->role(), QAccessible::EditableText);
+    EXPECT_EQ(display->text(QAccessible::Value), QStringLiteral("9"));
+    ASSERT_TRUE(display->textInterface());
+    EXPECT_EQ(display->textInterface()->text(0, display->textInterface()->characterCount()), QStringLiteral("9"));
+    EXPECT_TRUE(test::heard(display->object(), QAccessible::ValueChanged, QStringLiteral("9")));
+    EXPECT_TRUE(test::heard(display->object(), QAccessible::TextUpdated, QStringLiteral("9")));
+    // The key lies where it is drawn, and is found there.
+    QAccessibleInterface* seven = named(run, QStringLiteral("7"));
+    EXPECT_EQ(windowOf(run)->childAt(seven->rect().center().x(), seven->rect().center().y()), seven);
+}
+
+// Every key of every mode is a button with a name of its own, in the language of the moment.
+TEST_F(AccessibilityTest, EveryKeyOfEveryModeIsANamedButton)
+{
+    test::ProgramRun run(dir);
+    for (int mode = 0; mode < kModeCount; ++mode) {
+        run.w().switchMode(mode);
+        pump();
+        Keypad& pad = run.w().screen().keypad();
+        int shown = 0;
+        for (const auto& k : pad.keys())
+            shown += k->visible;
+        for (SelectorId id : {SelectorId::Radix, SelectorId::Angle, SelectorId::WordSize, SelectorId::Model})
+            if (const KeySelector* s = pad.selector(id); s && s->isVisible())
+                shown += s->count();
+        auto keys = children(windowOf(run), QAccessible::Button);
+        const auto radios = children(windowOf(run), QAccessible::RadioButton);
+        keys.insert(keys.end(), radios.begin(), radios.end());
+        std::set<QString> names;
+        for (QAccessibleInterface* k : keys)
+            if (k->actionInterface())
+                names.insert(k->text(QAccessible::Name));
+        EXPECT_EQ(int(names.size()), shown) << "mode " << mode;
+        EXPECT_EQ(names.count(QString()), 0u) << "mode " << mode;
+    }
+}
+
+TEST_F(AccessibilityTest, NamesFollowTheLanguageAndTheModifiers)
+{
+    test::ProgramRun run(dir, Mode::Engineering);
+    QAccessibleInterface* sine = named(run, QStringLiteral("sine"));
+    QAccessibleInterface* shift = named(run, QStringLiteral("shift"));
+    ASSERT_TRUE(sine && shift);
+    EXPECT_TRUE(shift->state().checkable);
+    EXPECT_FALSE(shift->state().checked);
+    press(run, QStringLiteral("shift"));
+    EXPECT_TRUE(shift->state().checked);
+    EXPECT_EQ(sine->text(QAccessible::Name), QStringLiteral("inverse sine"));
+    press(run, QStringLiteral("hyperbolic"));
+    EXPECT_EQ(sine->text(QAccessible::Name), QStringLiteral("inverse hyperbolic sine"));
+    EXPECT_TRUE(test::heard(sine->object(), QAccessible::NameChanged));
+    EXPECT_EQ(named(run, QStringLiteral("base 16"))->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(named(run, QStringLiteral("base 10"))->state().checked);
+
+    res::setLanguage(res::Language::Chinese);
+    EXPECT_EQ(sine->text(QAccessible::Name), QStringLiteral("反双曲正弦"));
+}
+
+TEST_F(AccessibilityTest, ADropDownListShowsItsChoiceAndOpensThroughItsAction)
+{
+    test::ProgramRun run(dir, Mode::Units);
+    ModeListBoxes& lists = run.w().lists();
+    QAccessibleInterface* category = named(run, QStringLiteral("category"));
+    ASSERT_TRUE(category);
+    EXPECT_EQ(category->role(), QAccessible::ComboBox);
+    EXPECT_EQ(category->text(QAccessible::Value), lists.text(listid::Category));
+    EXPECT_FALSE(category->state().expanded);
+
+    category->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    pump();
+    EXPECT_EQ(lists.openList(), int(listid::Category));
+    EXPECT_TRUE(category->state().expanded);
+    QListWidget* box = lists.listWidget(listid::Category);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), QStringLiteral("category"));
+
+    const int other = lists.selected(listid::Category) == 0 ? 1 : 0;
+    box->setCurrentRow(other);
+    emit box->itemClicked(box->item(other));
+    pump();
+    EXPECT_EQ(category->text(QAccessible::Value), lists.entries(listid::Category)[other]);
+    EXPECT_TRUE(test::heard(category->object(), QAccessible::ValueChanged, lists.entries(listid::Category)[other]));
+}
+
+TEST_F(AccessibilityTest, FormFieldsAreNamedAndChosenThroughTheirAction)
+{
+    test::ProgramRun run(dir, Mode::Mortgage);
+    run.w().setFocus();
+    pump();
+    QAccessibleInterface* term = named(run, toQString(res::text(40065)));
+    ASSERT_TRUE(term && term->actionInterface());
+    EXPECT_FALSE(term->state().focused);
+    term->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    pump();
+    EXPECT_EQ(run.w().currentField(), 1);
+    EXPECT_TRUE(term->state().focused);
+    press(run, QStringLiteral("3"));
+    EXPECT_EQ(term->text(QAccessible::Value), QStringLiteral("3"));
+    // Read-only results are static text.
+    EXPECT_EQ(named(run, QStringLiteral("result"))->role(), QAccessible::StaticText);
+}
+
+} // namespace
+} // namespace tb
