@@ -1,37 +1,61 @@
-"""The runs of bench/startup.sh, inside one X server: each start is timed from
-just before exec to the first-paint time the program prints (both wall clock)."""
+"""The runs of bench/startup.sh, inside one X server: each start is watched by
+the observer, which prints its figures as "name value" lines."""
 import os
 import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 
-def run(exe, data, probe):
-    env = dict(os.environ, TALLYBROOK_STARTUP_PROBE=probe)
-    start = time.time_ns()
-    out = subprocess.run([exe, "--data-dir", data, "--scale", "1"], env=env, capture_output=True,
-                         text=True, timeout=60).stdout
-    values = dict(line.split(" ", 1) for line in out.splitlines() if " " in line)
-    return start, values
+def run(observer, command, presses):
+    env = {k: v for k, v in os.environ.items() if k != "QT_QPA_PLATFORM"}
+    out = subprocess.run([observer, "--keys", str(presses), "--"] + command, env=env,
+                         capture_output=True, text=True, timeout=120)
+    if out.returncode != 0:
+        sys.exit(f"startup.sh: {' '.join(command)}: {out.stderr.strip()}")
+    figures = {"key-us": []}
+    for line in out.stdout.splitlines():
+        name, value = line.split(" ", 1)
+        if name == "key-us":
+            figures[name].append(float(value))
+        else:
+            figures[name] = float(value)
+    return figures
 
 
 def main():
-    exe, runs = os.path.abspath(sys.argv[1]), int(sys.argv[2])
+    observer, exe, bare, linked = (os.path.abspath(a) for a in sys.argv[1:5])
+    runs, presses = int(sys.argv[5]), int(sys.argv[6])
     with tempfile.TemporaryDirectory() as data:
-        run(exe, data, "startup")  # the first start writes the state files
-        starts, rss = [], []
+        commands = {"program": [exe, "--data-dir", data, "--scale", "1"], "bare": [bare],
+                    "linked": [linked]}
+        for command in commands.values():  # warm-up; the program writes its state files
+            run(observer, command, 0)
+        results = {name: [] for name in commands}
         for _ in range(runs):
-            start, v = run(exe, data, "startup")
-            starts.append((int(v["first-paint-ns"]) - start) / 1e6)
-            rss.append(int(v["rss-kb"]) / 1024)
-        _, keys = run(exe, data, "keys")
-    print(f"exec to first paint: median {statistics.median(starts):.1f} ms "
-          f"(min {min(starts):.1f}, max {max(starts):.1f}, {runs} runs)")
-    print(f"resident memory after start-up: median {statistics.median(rss):.1f} MB")
-    print(f"key press to repainted screen: median {float(keys['key-us-median']) / 1000:.3f} ms "
-          f"(90th percentile {float(keys['key-us-p90']) / 1000:.3f} ms)")
+            for name, command in commands.items():
+                results[name].append(run(observer, command, presses))
+
+    def median(name, figure, scale=1.0):
+        if figure == "key-us":
+            values = [v for r in results[name] for v in r[figure]]
+        else:
+            values = [r[figure] for r in results[name]]
+        return statistics.median(values) * scale if values else float("nan")
+
+    rows = [("exec to first paint", "first-paint-ms", 1.0, "ms", 1),
+            ("exec to settled (last paint before 300 ms of quiet)", "settled-ms", 1.0, "ms", 1),
+            ("RSS 1 s after the first paint", "rss-kb", 1 / 1024, "MB", 1),
+            ("PSS 1 s after the first paint", "pss-kb", 1 / 1024, "MB", 1),
+            ("key press to repaint", "key-us", 1 / 1000, "ms", 2)]
+    print(f"medians of {runs} interleaved runs ({presses} key presses each)")
+    print("| figure | Tallybrook | bare Qt window | bare Qt window + program's libraries "
+          "| ratio to bare | ratio to bare + libraries |")
+    print("|---|---|---|---|---|---|")
+    for title, figure, scale, unit, digits in rows:
+        p, b, l = (median(n, figure, scale) for n in ("program", "bare", "linked"))
+        print(f"| {title} | {p:.{digits}f} {unit} | {b:.{digits}f} {unit} | {l:.{digits}f} {unit} "
+              f"| {p / b:.2f} | {p / l:.2f} |")
 
 
 main()

@@ -9,7 +9,7 @@ packages=(
   libpng-dev zlib1g-dev
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins qt6-translations-l10n
   fonts-wqy-microhei fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth libxdamage-dev libxtst-dev
   clang libclang-rt-14-dev clang-tidy
 )
 
