@@ -1,12 +1,12 @@
 #pragma once
-// A short sound of the program (WAV data compiled in), played asynchronously.
-// Without an audio device, or without the data, playing is silent.
-#include <memory>
+// A short sound of the program (WAV data compiled in), played asynchronously
+// through the sound module, which is loaded on the first play. Without the
+// module, an audio device or the data, playing is silent.
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 
-class QSoundEffect;
-class QTemporaryFile;
+struct TbSoundModule;
 
 namespace tb {
 
@@ -19,9 +19,13 @@ public:
     ~SoundEffect() override;
 
     void play();
-    // True when a device and the data are there (the first play decides).
+    // True when the module, a device and the data are there (the first play decides).
     bool isAudible();
     int playCount() const { return playCount_; }
+
+    // Where the module is looked for: lib/tallybrook beside the executable's
+    // folder, both installed (bin/..) and in the build tree.
+    static QString modulePath();
 
 private:
     void prepare();
@@ -29,8 +33,8 @@ private:
     QByteArray data_;
     bool prepared_ = false;
     int playCount_ = 0;
-    std::unique_ptr<QTemporaryFile> file_;
-    QSoundEffect* effect_ = nullptr;
+    const TbSoundModule* module_ = nullptr;
+    void* player_ = nullptr;
 };
 
 } // namespace tb

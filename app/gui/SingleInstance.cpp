@@ -1,16 +1,22 @@
 #include "app/gui/SingleInstance.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 
 namespace tb {
@@ -22,11 +28,7 @@ constexpr char kRaised[] = "raised\n";
 
 SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(parent), key_(key) {}
 
-SingleInstance::~SingleInstance()
-{
-    if (server_)
-        server_->close();
-}
+SingleInstance::~SingleInstance() { stopServing(); }
 
 namespace {
 
@@ -67,25 +69,59 @@ QString SingleInstance::keyFor(const QString& dataFolder)
     return own + QLatin1Char('/') + name;
 }
 
+namespace {
+
+// A Unix stream socket, not yet connected, at `key`'s address.
+int unixSocket(const QString& key, sockaddr_un& address)
+{
+    const QByteArray path = QFile::encodeName(key);
+    if (path.isEmpty() || path.size() >= qsizetype(sizeof address.sun_path))
+        return -1;
+    address = {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+}
+
+// Milliseconds left of a wait that started at `t`, at least 0.
+int leftOf(const QElapsedTimer& t, int timeoutMs) { return std::max(0, int(timeoutMs - t.elapsed())); }
+
+// One wait for `events` on `fd`; false on a timeout or an error.
+bool waitFor(int fd, short events, int ms)
+{
+    pollfd p{fd, events, 0};
+    int n = 0;
+    do
+        n = ::poll(&p, 1, ms);
+    while (n < 0 && errno == EINTR);
+    return n == 1 && (p.revents & events);
+}
+
+} // namespace
+
 bool SingleInstance::knock(int timeoutMs)
 {
-    if (key_.isEmpty())
+    sockaddr_un address;
+    const int fd = unixSocket(key_, address);
+    if (fd < 0)
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(key_);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write(kActivate);
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
-    // Connecting succeeds even when the instance is stopped; only its answer counts.
     QElapsedTimer t;
     t.start();
-    while (!socket.canReadLine() && t.elapsed() < timeoutMs)
-        if (!socket.waitForReadyRead(std::max(1, int(timeoutMs - t.elapsed()))))
-            break;
-    const bool answered = socket.canReadLine() && socket.readLine(64) == kRaised;
-    socket.disconnectFromServer();
+    bool answered = false;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+        && ::send(fd, kActivate, sizeof kActivate - 1, MSG_NOSIGNAL) == ssize_t(sizeof kActivate - 1)) {
+        // Connecting succeeds even when the instance is stopped; only its answer counts.
+        QByteArray line;
+        char buffer[64];
+        while (!line.contains('\n') && line.size() < 64 && waitFor(fd, POLLIN, leftOf(t, timeoutMs))) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            line.append(buffer, n);
+        }
+        answered = line == kRaised;
+    }
+    ::close(fd);
     return answered;
 }
 
@@ -93,13 +129,36 @@ bool SingleInstance::serve()
 {
     if (key_.isEmpty())
         return false;
-    if (!server_) {
-        server_ = new QLocalServer(this);
-        server_->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
+    stopServing();
+    sockaddr_un address;
+    const int fd = unixSocket(key_, address);
+    if (fd < 0)
+        return false;
+    // Only the lock's holder serves, so whatever lies at the path is stale.
+    ::unlink(address.sun_path);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::chmod(address.sun_path, 0600) != 0 || ::listen(fd, 8) != 0
+        || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
     }
-    QLocalServer::removeServer(key_);
-    return server_->listen(key_);
+    listener_ = fd;
+    listening_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(listening_, &QSocketNotifier::activated, this, &SingleInstance::onConnection);
+    return true;
+}
+
+void SingleInstance::stopServing()
+{
+    while (!clients_.empty())
+        dropClient(clients_.begin()->first);
+    if (listener_ < 0)
+        return;
+    delete listening_;
+    listening_ = nullptr;
+    ::close(listener_);
+    listener_ = -1;
+    ::unlink(QFile::encodeName(key_).constData());
 }
 
 void SingleInstance::setOnActivate(std::function<void()> onActivate)
@@ -113,23 +172,51 @@ void SingleInstance::setOnActivate(std::function<void()> onActivate)
 
 void SingleInstance::onConnection()
 {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            // Only the one request exists; anything else a client sends is dropped.
-            if (!socket->canReadLine())
-                return;
-            const QByteArray line = socket->readLine(64);
-            if (line != kActivate)
-                return;
-            socket->write(kRaised);
-            socket->flush();
-            if (onActivate_)
-                onActivate_();
-            else
-                knocked_ = true; // the window is not made yet
-        });
+    for (;;) {
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        Client& client = clients_[fd];
+        client.notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(client.notifier, &QSocketNotifier::activated, this, [this, fd] { onClientData(fd); });
     }
+}
+
+void SingleInstance::onClientData(int fd)
+{
+    const auto it = clients_.find(fd);
+    if (it == clients_.end())
+        return;
+    Client& client = it->second;
+    char buffer[64];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (n > 0)
+        client.line.append(buffer, n);
+    const bool lineDone = client.line.contains('\n');
+    // Only the one request exists; anything else a client sends is dropped.
+    if (lineDone && client.line.startsWith(kActivate)) {
+        ::send(fd, kRaised, sizeof kRaised - 1, MSG_NOSIGNAL);
+        if (onActivate_)
+            onActivate_();
+        else
+            knocked_ = true; // the window is not made yet
+    }
+    if (n <= 0 || lineDone || client.line.size() >= 64)
+        dropClient(fd);
+}
+
+void SingleInstance::dropClient(int fd)
+{
+    const auto it = clients_.find(fd);
+    if (it == clients_.end())
+        return;
+    // The notifier may be the one whose signal is running.
+    it->second.notifier->setEnabled(false);
+    it->second.notifier->deleteLater();
+    ::close(fd);
+    clients_.erase(it);
 }
 
 StartKind startOnFolder(FileLock& lock, SingleInstance& socket, int waitMs)

@@ -3,12 +3,14 @@
 // the instance; the instance also listens on a per-user local socket, which only
 // carries "raise the window": a later start knocks there and ends.
 #include <functional>
+#include <map>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include "engine/FileIo.h"
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace tb {
 
@@ -38,10 +40,19 @@ public:
     void setOnActivate(std::function<void()> onActivate);
 
 private:
+    struct Client {
+        QSocketNotifier* notifier = nullptr;
+        QByteArray line;
+    };
     void onConnection();
+    void onClientData(int fd);
+    void dropClient(int fd);
+    void stopServing();
 
     QString key_;
-    QLocalServer* server_ = nullptr;
+    int listener_ = -1;
+    QSocketNotifier* listening_ = nullptr;
+    std::map<int, Client> clients_;
     std::function<void()> onActivate_;
     bool knocked_ = false;
 };

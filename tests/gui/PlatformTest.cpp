@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLibrary>
 #include <QTemporaryDir>
 
 #include "app/gui/WindowWarningSink.h"
@@ -265,6 +266,10 @@ TEST(SoundEffectTest, PlayingNeverFails)
     SoundEffect none(QByteArray{});
     none.play();
     EXPECT_FALSE(none.isAudible());
+    // The module lies where the program looks for it (the build tree as installed).
+    QLibrary module(SoundEffect::modulePath());
+    EXPECT_TRUE(module.load()) << module.errorString().toStdString();
+    EXPECT_TRUE(module.resolve("tallybrook_sound_module"));
     QFile committed(QStringLiteral(TB_SOURCE_DIR "/resources/assets/click.wav"));
     ASSERT_TRUE(committed.open(QIODevice::ReadOnly));
     EXPECT_EQ(assetBytes(res::assetid::kClickSound), committed.readAll());
