@@ -45,6 +45,9 @@ public:
     QString text(int index) const { return items_[std::size_t(index)].text; }
     const std::vector<CheckListItem>& items() const { return items_; }
     int selected() const { return selected_; }
+    QString rowText(int index) const override { return text(index); }
+    int rowChecked(int index) const override { return checked(index) ? 1 : 0; }
+    int currentRow() const override { return selected_; }
 
     void setChecked(int index, bool checked);
     // Highlights a row (ignored outside the list) and scrolls it into view.

@@ -103,6 +103,14 @@ void CurrencyRowsView::select(int row)
     update();
 }
 
+QString CurrencyRowsView::rowText(int index) const
+{
+    const CurrencyRecord& record = table_.records()[std::size_t(index)];
+    return QStringLiteral("%1, %2, %3").arg(toQString(record.symbol), toQString(record.name), toQString(record.rateText));
+}
+
+int CurrencyRowsView::rowChecked(int index) const { return table_.records()[std::size_t(index)].visible ? 1 : 0; }
+
 void CurrencyRowsView::paintRow(QPainter& painter, int index, const QRect& rect)
 {
     const int k = 1 << scale().scaleShift;

@@ -51,6 +51,10 @@ public:
     void refresh();
     int selected() const { return selected_; }
     void select(int row);
+    // The symbol, name and rate; the check box is the row's visibility.
+    QString rowText(int index) const override;
+    int rowChecked(int index) const override;
+    int currentRow() const override { return selected_; }
 
 signals:
     void checkTapped(int row);

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "controls/ControlsAccessible.h"
 #include "platform/ProgramMessages.h"
 
 namespace tb {
@@ -17,6 +18,7 @@ GridControl::GridControl(QWidget* parent, const DisplayScale& scale)
       headerFont_(createUiFont(13, 600, 0, false, scale.scaleShift)), bar_(new QScrollBar(Qt::Vertical, this)),
       scroller_(bar_, 1, kVisibleRows)
 {
+    installControlsAccessibility();
     setObjectName(QStringLiteral("GRID_CLASSNAME"));
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);

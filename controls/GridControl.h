@@ -83,6 +83,7 @@ public:
     QScrollBar* scrollBar() const { return bar_; }
     // The drawn picture (the control's inside, without its border).
     const QImage& picture() const { return picture_; }
+    const DisplayScale& displayScale() const { return scale_; }
 
     // The pen in inside coordinates (device pixels), as the mouse events give it.
     void penDown(int x, int y);

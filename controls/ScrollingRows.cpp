@@ -5,6 +5,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "controls/ControlsAccessible.h"
+
 namespace tb {
 
 ScrollingRows::ScrollingRows(QWidget* parent, const DisplayScale& scale, int rowsWidth, int height, int rowHeight)
@@ -12,6 +14,7 @@ ScrollingRows::ScrollingRows(QWidget* parent, const DisplayScale& scale, int row
       rowHeight_(scale.px(rowHeight)), bar_(new QScrollBar(Qt::Vertical, this)),
       scroller_(bar_, 0, std::max(1, height / rowHeight))
 {
+    installControlsAccessibility();
     setFixedSize(rowsWidth_ + scale.px(kBarWidth), height_);
     bar_->setGeometry(rowsWidth_, 0, scale.px(kBarWidth), height_);
     setFocusPolicy(Qt::StrongFocus);

@@ -38,6 +38,12 @@ public:
     const DisplayScale& scale() const { return scale_; }
     void scrollToEnd();
 
+    // What a screen reader hears of a row: its text, its check box (-1: none, else
+    // 0 or 1), and the current row (-1: none).
+    virtual QString rowText(int index) const { return QString::number(index + 1); }
+    virtual int rowChecked(int) const { return -1; }
+    virtual int currentRow() const { return -1; }
+
 protected:
     // Rows may take the bar's place while every row fits (off by default).
     void setRowsCoverBar(bool on) { rowsCoverBar_ = on; }

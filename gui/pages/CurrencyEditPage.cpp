@@ -10,6 +10,7 @@
 
 #include "app/core/AppState.h"
 #include "app/gui/ModeListBoxes.h"
+#include "controls/ControlsAccessible.h"
 #include "controls/CurrencyRowsView.h"
 #include "gui/pages/EditorCommands.h"
 #include "gui/pages/PageContext.h"
@@ -78,6 +79,7 @@ QWidget* CurrencyEditPage::buildCurrencyPage()
     header_ = new CurrencyHeader(page, scale());
     header_->move(px(4), px(4));
     rows_ = new CurrencyRowsView(page, *table_, scale());
+    setAccessibleTextId(rows_, 40072);
     rows_->move(px(4), px(4 + CurrencyHeader::kHeight));
     QObject::connect(header_, &CurrencyHeader::tapped, page, [this](int column) { headerTapped(column); });
     QObject::connect(rows_, &CurrencyRowsView::checkTapped, page, [this](int row) { toggleVisible(row); });

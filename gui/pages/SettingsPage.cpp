@@ -12,6 +12,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Preferences.h"
 #include "controls/CheckListBox.h"
+#include "controls/ControlsAccessible.h"
 #include "gui/pages/Commands.h"
 #include "gui/pages/LinkControl.h"
 #include "gui/pages/PageContext.h"
@@ -213,6 +214,7 @@ QWidget* SettingsPage::buildModeListTab()
     auto* tab = new QWidget;
     modeList_ = new CheckListBox(tab, scale(), 147, 170);
     modeList_->setObjectName(QString::number(settingscmd::ModeChecks));
+    setAccessibleTextId(modeList_, 40154);
     ControlHelper(modeList_, scale()).place(7, 35 - kTabTop, 147, 170);
     int y = 35;
     for (int id : {MoveUp, MoveDown, MoveToTop, MoveToBottom}) {
@@ -227,6 +229,7 @@ QWidget* SettingsPage::buildSkinTab()
     auto* tab = new QWidget;
     skinList_ = new SkinRowsView(tab, scale(), 147, 150);
     skinList_->setObjectName(QString::number(SkinList));
+    setAccessibleTextId(skinList_, 40196);
     ControlHelper(skinList_, scale()).place(7, 35 - kTabTop, 147, 150);
     skinList_->onSelected = [this](int row) { rowChosen(row); };
     remove_ = addTabButton(tab, RemoveSkin, 35);

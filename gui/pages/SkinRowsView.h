@@ -26,6 +26,12 @@ public:
     // Selects a row (ignored outside the list) and scrolls it into view.
     void select(int index);
     int selected() const { return selected_; }
+    QString rowText(int index) const override
+    {
+        const SkinRow& row = rows_[std::size_t(index)];
+        return QStringLiteral("%1, %2").arg(row.nameText, row.sizeText);
+    }
+    int currentRow() const override { return selected_; }
 
     // The user picked a row.
     std::function<void(int)> onSelected;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/core/AppState.h"
+#include "controls/ControlsAccessible.h"
 #include "engine/DisplayNumber.h"
 #include "gui/pages/PageContext.h"
 #include "gui/pages/StatisticsCommands.h"
@@ -29,6 +30,7 @@ void StatDataPage::onInitPage()
 {
     QWidget* w = window();
     grid_ = new GridControl(w, scale());
+    setAccessibleTextId(grid_, 40159);
     addControl(grid_, statcmd::DataGrid, {7, 35, 224, 182});
     grid_->addColumn(uiText(kTextXData), 100);
     grid_->addColumn(uiText(kTextYData), 100);

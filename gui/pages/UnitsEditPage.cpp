@@ -5,6 +5,7 @@
 #include "app/core/AppState.h"
 #include "app/gui/ModeListBoxes.h"
 #include "controls/CheckListBox.h"
+#include "controls/ControlsAccessible.h"
 #include "gui/pages/EditorCommands.h"
 #include "gui/pages/PageContext.h"
 #include "platform/QtText.h"
@@ -42,6 +43,7 @@ void UnitsEditPage::onInitPage()
     categories_->setMaxVisibleItems(14);
     addControl(categories_, editorcmd::UnitsCategory, {4, 30, kListWidth, 20});
     units_ = new CheckListBox(w, scale(), kListWidth, kListRows * CheckListBox::kRowHeight, CheckListBox::kUnlimited);
+    setAccessibleTextId(units_, 40078);
     units_->setFixedOrder(true); // the units keep their table order; a tap toggles
     addControl(units_, editorcmd::UnitsList, {4, 54, kListWidth, kListRows * CheckListBox::kRowHeight});
     int x = 4;
