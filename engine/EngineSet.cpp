@@ -30,21 +30,27 @@ EngineSet::EngineSet(const EngineContext& context, SharedTexts& texts) : ctx_(co
     currency_[0]->setFixedDecimals(2);
     currency_[0]->enableNegativeCheck();
     currency_[0]->setMaximum(100);
-    currency_[0]->setLabel(res::text(kCommissionLabel));
     currency_[1]->setFixedDecimals(2);
-    currency_[1]->setLabel(res::text(kValueLabel));
     for (std::size_t i = 0; i < mortgage_.size(); ++i) {
         mortgage_[i]->setFixedDecimals(2);
         mortgage_[i]->enableNegativeCheck();
-        mortgage_[i]->setLabel(res::text(kMortgageLabels[i]));
     }
     mortgage_[2]->setMaximum(100);
     tip_->setFixedDecimals(2);
     tip_->enableNegativeCheck();
-    tip_->setLabel(res::text(kTotalCheckLabel));
+    reloadLabels();
 
     calculatorSlot_ = isRpnLogic() ? static_cast<CalcEngine*>(rpn_.get()) : algebraic_.get();
     calculatorBase_ = {ctx_.state.adaptedBase, ctx_.state.adaptedBase};
+}
+
+void EngineSet::reloadLabels()
+{
+    currency_[0]->setLabel(res::text(kCommissionLabel));
+    currency_[1]->setLabel(res::text(kValueLabel));
+    for (std::size_t i = 0; i < mortgage_.size(); ++i)
+        mortgage_[i]->setLabel(res::text(kMortgageLabels[i]));
+    tip_->setLabel(res::text(kTotalCheckLabel));
 }
 
 void EngineSet::setList(CalcEngine* const* engines, int count, int index)

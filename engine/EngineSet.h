@@ -34,6 +34,9 @@ public:
     EngineSet& operator=(const EngineSet&) = delete;
 
     void selectMode(Mode mode);
+    // The field names of the range warnings again from the string table (after a
+    // change of language).
+    void reloadLabels();
     void selectField(int index);
     void setListener(FieldListener* listener);
     void setUndoIndicator(UndoIndicator* indicator);

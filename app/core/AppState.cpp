@@ -340,4 +340,10 @@ bool AppState::exportCsv(const std::string& path) const
     return writeCsvFile(path, statistics_->xValues(), statistics_->yValues());
 }
 
+void AppState::reloadTexts()
+{
+    modeList_.reloadNames();
+    world_->engines().reloadLabels();
+}
+
 } // namespace tb

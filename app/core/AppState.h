@@ -95,6 +95,9 @@ public:
     // leaving the currency converter saves "currency.dat" and drops the table.
     // Nothing when no mode is entered.
     void leaveMode();
+    // The texts the state keeps from the string table (mode names, field names) again,
+    // after a change of language.
+    void reloadTexts();
     // The Mode menu: nothing when `mode` is the one entered; else leave, enter.
     void switchMode(Mode mode);
     // A code as the keypad posts it: swap exchanges the units or currencies, a

@@ -22,9 +22,14 @@ bool isPermutation(const std::array<std::int32_t, ModeList::kModeCount>& order)
 
 ModeList::ModeList()
 {
+    reloadNames();
+    setDefaults();
+}
+
+void ModeList::reloadNames()
+{
     for (int m = 0; m < kModeCount; ++m)
         names_[m] = res::bufferText(kNameIds[m], kNameCapacity);
-    setDefaults();
 }
 
 void ModeList::setDefaults()

@@ -17,6 +17,8 @@ public:
     ModeList();
 
     void setDefaults();
+    // The menu names again from the string table (after a change of language).
+    void reloadNames();
     // The menu name of a mode (up to 40 characters).
     const std::u16string& name(int mode) const { return names_[mode]; }
     bool shown(int mode) const { return shown_[mode]; }

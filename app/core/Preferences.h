@@ -20,6 +20,7 @@ public:
     static constexpr const char* kFileName = "preferences.ini";
     static constexpr std::size_t kMaxFileSize = 64u << 10;
     static constexpr const char* kSkins = "skins";
+    static constexpr const char* kUi = "ui";
 
     // The file in `dataFolder`; an empty folder means nothing is read or written.
     static std::string pathIn(const std::string& dataFolder);
@@ -43,6 +44,13 @@ public:
     bool setSkinInfoAddress(std::string_view v) { return set(kSkins, "infoAddress", v); }
     bool setSkinInfoPage(std::string_view v) { return set(kSkins, "infoPage", v); }
     bool setUninstaller(std::string_view v) { return set(kSkins, "uninstaller", v); }
+
+    // The interface language ("zh", "en") and the view size ("1", "2") the user chose
+    // in the main menu; empty: not chosen.
+    std::string language() const { return value(kUi, "language"); }
+    std::string viewSize() const { return value(kUi, "size"); }
+    bool setLanguage(std::string_view v) { return set(kUi, "language", v); }
+    bool setViewSize(std::string_view v) { return set(kUi, "size", v); }
 
     // Raw access for the settings of later versions; empty when missing.
     std::string value(std::string_view section, std::string_view key) const;

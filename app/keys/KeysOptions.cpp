@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/AsciiText.h"
+#include "resources/Language.h"
 
 namespace tb::keys {
 
@@ -60,7 +61,7 @@ bool isValued(std::string_view name)
                                "--angle", "--grouping", "--decimal-sep", "--group-sep",
                                "--money-style", "--show-stack", "--tax-rate", "--print", "--data-dir",
                                "--list", "--category", "--from", "--to", "--persons", "--tax", "--tip",
-                               "--basis"})
+                               "--basis", "--lang"})
         if (name == v)
             return true;
     return false;
@@ -124,6 +125,11 @@ bool applyValue(std::string_view name, std::string_view value, Options& o)
     } else if (name == "--basis") {
         n = choice(value, {"after", "before"}); // TipMode::AfterTax, BeforeTax
         o.basis = n;
+    } else if (name == "--lang") {
+        const std::optional<res::Language> language = res::languageFromName(value);
+        if (language)
+            o.language = *language;
+        return language.has_value();
     } else {
         // Names and paths: checked against the tables once they are loaded.
         if (value.empty())
@@ -245,6 +251,7 @@ const char* usageText()
            "  --tape                         print the recent-calculations lines at the end\n"
            "  --summary                      print the statistics summary at the end\n"
            "  --list categories|units|currencies|constants   print a built-in table\n"
+           "  --lang zh|en                   the language of the messages (zh)\n"
            "  --help                         this text\n";
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Mode.h"
+#include "resources/Language.h"
 
 namespace tb::keys {
 
@@ -37,6 +38,8 @@ struct Options {
     // The list entries of the unit, currency and tip modes, as shown.
     std::string category, from, to, persons, tax, tip;
     int basis = -1; // TipMode::Basis; -1 when not given
+    // Chinese unless asked: a script's output does not change with the desktop's language.
+    res::Language language = res::Language::Chinese;
     // The options given on the command line (their names, e.g. "--mode"):
     // with --data-dir only these override what "set.dat" holds.
     std::set<std::string> given;

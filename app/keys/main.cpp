@@ -16,6 +16,7 @@
 #include "engine/KeyCode.h"
 #include "engine/RandomSource.h"
 #include "engine/WarningSink.h"
+#include "resources/Language.h"
 #include "resources/Resources.h"
 
 namespace {
@@ -274,6 +275,7 @@ int run(int argc, char** argv)
         std::cout << keys::usageText();
         return 0;
     }
+    res::setLanguage(options.language);
     // Every token of the arguments is checked before the first key is processed;
     // those of standard input are checked as they stream.
     std::vector<KeyToken> tokens;

@@ -1,4 +1,6 @@
 // End to end: runs tallybrook-keys with arguments and compares what it prints.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "tests/driver/KeysRun.h"
@@ -104,6 +106,20 @@ TEST(KeysDriver, MessagesGoToStandardErrorAndTheRunGoesOn)
     EXPECT_EQ(r.out, "151\n");
     EXPECT_EQ(r.err, "message: \xe9\xa2\x91\xe7\x8e\x87\xe6\x95\xb0\xe5\x80\xbc\xe5\xbf\x85\xe9\xa1\xbb"
                      "\xe5\x9c\xa8 0 - 100%\n");
+}
+
+TEST(KeysDriver, MessagesAreEnglishOnlyWhenAsked)
+{
+    // The desktop's language does not change a script's output.
+    setenv("LANG", "en_GB.UTF-8", 1);
+    const KeysRun chinese = runKeys("1 5 0 SetTaxRate");
+    unsetenv("LANG");
+    EXPECT_EQ(chinese.err.rfind("message: \xe9\xa2\x91", 0), 0u) << chinese.err;
+    const KeysRun english = runKeys("--lang en 1 5 0 SetTaxRate");
+    EXPECT_EQ(english.err, "message: The rate must be from 0 to 100%.\n");
+    const KeysRun refused = runKeys("--lang fr 1");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "tallybrook-keys: invalid value 'fr' for option '--lang'\n");
 }
 
 struct Refusal {
