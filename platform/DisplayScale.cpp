@@ -29,11 +29,41 @@ void DisplayScale::roundDevicePixelRatio()
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
 }
 
+DisplayScale DisplayScale::forViewSize(int size, double devicePixelRatio, int widthPixels)
+{
+    const int qtPixels = devicePixelRatio >= 1.5 ? 2 : 1;
+    if (size >= 2 * qtPixels)
+        return {1, 1};
+    return {0, qtPixels == 1 && widthPixels >= 301 ? 2 : 0};
+}
+
+DisplayScale DisplayScale::forViewSize(int size, const QScreen* screen)
+{
+    if (!screen)
+        return fromScale(size);
+    return forViewSize(size, screen->devicePixelRatio(), screen->geometry().width());
+}
+
+int DisplayScale::devicePixelsPerBasePixel(double devicePixelRatio) const
+{
+    return px(devicePixelRatio >= 1.5 ? 2 : 1);
+}
+
 void DisplayScale::applyToApplication() const
 {
-    if (!scaleShift)
+    // The desktop's font, taken at the first call (kept for the whole process).
+    static const QFont* const desktopFont = new QFont(QApplication::font());
+    static bool doubled = false;
+    QFont font = *desktopFont;
+    if (!scaleShift) {
+        if (doubled) {
+            QApplication::setFont(font);
+            QToolTip::setFont(font);
+        }
+        doubled = false;
         return;
-    QFont font = QApplication::font();
+    }
+    doubled = true;
     if (font.pixelSize() > 0)
         font.setPixelSize(px(font.pixelSize()));
     else

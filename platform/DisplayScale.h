@@ -24,6 +24,10 @@ struct DisplayScale {
 
     // --scale 1 or 2; anything else is rejected by the caller.
     static DisplayScale fromScale(int scale);
+    // A view size, device pixels per base pixel (1 or 2), on a screen that Qt may
+    // already double: there the window is never drawn smaller than Qt's two.
+    static DisplayScale forViewSize(int size, const QScreen* screen);
+    static DisplayScale forViewSize(int size, double devicePixelRatio, int widthPixels);
     // Two device pixels per base pixel where the screen is dense: a device pixel
     // ratio of 2 or more (Qt doubles) keeps the shift at 0; otherwise more than 100
     // physical dots per inch doubles. A screen of 301 logical pixels or wider that
@@ -34,8 +38,11 @@ struct DisplayScale {
     // rule above gives whole device pixels.
     static void roundDevicePixelRatio();
     // Doubled: the application's font (menus, tooltips, message boxes and Qt's
-    // dialogs) doubles with the screen. Once, before the windows are made.
+    // dialogs) doubles with the screen; at 1x it is the desktop's again. Before the
+    // windows are made (again when the view size changes).
     void applyToApplication() const;
+    // The device pixels of one base pixel on the screen.
+    int devicePixelsPerBasePixel(double devicePixelRatio) const;
 };
 
 } // namespace tb

@@ -1,11 +1,14 @@
 #include "app/gui/MainMenus.h"
 
+#include <utility>
+
 #include <QActionGroup>
 
 #include "app/core/ModeList.h"
 #include "app/core/Settings.h"
 #include "platform/QtText.h"
 #include "platform/UiTexts.h"
+#include "resources/Language.h"
 
 namespace tb {
 
@@ -15,6 +18,9 @@ namespace {
 constexpr int kMaxMenuItems = 30;
 // The keyboard page's menu text (its command is not a string id).
 constexpr int kKeyboardPageText = 42210;
+// The language and view-size submenus and their entries.
+constexpr int kLanguageMenuText = 41900, kChineseText = 41901, kEnglishText = 41902, kViewSizeMenuText = 41903,
+              kSizeOneText = 41904, kSizeTwoText = 41905;
 
 
 QAction* add(QMenu& menu, int command, const QString& text)
@@ -119,8 +125,25 @@ void fillMainMenu(QMenu& menu, const UiTexts& texts)
     add(menu, Recent, texts);
     menu.addSeparator();
     add(menu, KeyboardShortcuts, texts.qtext(kKeyboardPageText));
+    menu.addSeparator();
+    QMenu* language = menu.addMenu(texts.qtext(kLanguageMenuText));
+    QAction* chinese = add(*language, LanguageChinese, texts.qtext(kChineseText));
+    QAction* english = add(*language, LanguageEnglish, texts.qtext(kEnglishText));
+    radioGroup(*language, {chinese, english}, res::language() == res::Language::English ? 1 : 0);
+    QMenu* size = menu.addMenu(texts.qtext(kViewSizeMenuText));
+    QAction* one = add(*size, ViewSizeOne, texts.qtext(kSizeOneText));
+    QAction* two = add(*size, ViewSizeTwo, texts.qtext(kSizeTwoText));
+    radioGroup(*size, {one, two}, -1);
+    menu.addSeparator();
     add(menu, About, texts);
     add(menu, Exit, texts);
+}
+
+void markViewSize(QMenu& menu, int size)
+{
+    for (const auto& [command, entrySize] : {std::pair{command::ViewSizeOne, 1}, std::pair{command::ViewSizeTwo, 2}})
+        if (QAction* a = findCommand(menu, command))
+            a->setChecked(entrySize == size);
 }
 
 void fillModeMenu(QMenu& menu, const ModeList& modes, int currentMode)

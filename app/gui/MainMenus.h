@@ -18,7 +18,10 @@ int commandOf(const QAction* action);
 // The first action of a menu, its submenus included, with this command.
 QAction* findCommand(const QMenu& menu, int command);
 
+// With the language and view-size choices, the run's language checked.
 void fillMainMenu(QMenu& menu, const UiTexts& texts);
+// Checks the view size's entry (1 or 2) in the main menu.
+void markViewSize(QMenu& menu, int size);
 // The shown modes in menu order, the current one radio-checked.
 void fillModeMenu(QMenu& menu, const ModeList& modes, int currentMode);
 // Emptied and refilled for `settings.currentMode`, with its marks.

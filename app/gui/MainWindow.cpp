@@ -55,6 +55,7 @@ MainWindow::MainWindow(AppState& state, const SkinFile& skin, const DisplayScale
 
     strip_ = std::make_unique<MenuStrip>(this, MainScreen::kHeight, scale_, texts_, [this](int id) { runCommand(id); });
     strip_->fillModes(state_.modeList(), state_.settings().currentMode);
+    markViewSize(strip_->mainMenu(), options_.viewSize);
 
     assets_ = std::make_unique<ReadoutAssets>(scale_);
     poster_ = std::make_unique<EventMessagePoster>(this);
@@ -397,6 +398,11 @@ void MainWindow::runCommand(int id)
     if (id >= ModeFirst && id < ModeFirst + kModeCount) {
         switchMode(id - ModeFirst);
         strip_->checkMode(state_.settings().currentMode);
+        return;
+    }
+    if (id >= LanguageChinese && id <= ViewSizeTwo) {
+        if (options_.onViewCommand)
+            options_.onViewCommand(id);
         return;
     }
     const OptionSteps options{[this](Logic l) { setLogic(l); }, [this] { toggleShowStack(); }, [this] {

@@ -44,6 +44,10 @@ struct MainWindowOptions {
     // The skins to choose from (its current skin is the window's); null: none.
     SkinLibrary* skins = nullptr;
     const Preferences* preferences = nullptr;
+    // The view size checked in the main menu (0: none), and who takes the language and
+    // view-size commands (app/gui/WindowHost); without one they do nothing.
+    int viewSize = 0;
+    std::function<void(int command)> onViewCommand;
 };
 
 class MainWindow : public QWidget, public ScreenSink, public UndoIndicator, public PageContext, private PenHost {

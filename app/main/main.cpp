@@ -18,8 +18,10 @@
 #include "app/gui/PageNames.h"
 #include "app/core/AppState.h"
 #include "app/core/Preferences.h"
+#include "app/core/StartChoices.h"
 #include "app/gui/SingleInstance.h"
 #include "app/gui/Version.h"
+#include "app/gui/WindowHost.h"
 #include "app/gui/WindowWarningSink.h"
 #include "app/main/KeyTokens.h"
 #include "app/main/StartupProbe.h"
@@ -35,6 +37,7 @@
 #include "platform/TerminationSignals.h"
 #include "platform/UiTexts.h"
 #include "resources/AssetIds.h"
+#include "resources/Language.h"
 #include "resources/Resources.h"
 #include "resources/Utf8.h"
 #include "skin/SkinFile.h"
@@ -90,16 +93,20 @@ struct Options {
     std::string skin; // --skin: a listed skin's name, or "builtin"
     tb::PlotViewChoices plot; // --plot, --plot-data, --plot-model, --bins
     std::string plotSave;
-    int scale = 0; // 0: from the screen
+    int scale = 0; // 0: from the saved choice, else the screen
+    std::optional<tb::res::Language> language; // --lang
     bool help = false, version = false;
 };
 
 void printUsage(std::FILE* to)
 {
-    std::fputs("Usage: tallybrook [--data-dir DIR] [--scale 1|2]\n"
+    std::fputs("Usage: tallybrook [--data-dir DIR] [--scale 1|2] [--lang zh|en]\n"
                "       tallybrook --screenshot FILE [--mode NAME] [--page NAME] [--scale 1|2] [--skin NAME] [--keys \"TOKENS\"] [--data-dir DIR]\n"
                "  --data-dir  folder of the state files (default $XDG_DATA_HOME/tallybrook)\n"
-               "  --scale     1 or 2 device pixels per screen pixel (default: from the screen)\n"
+               "  --scale     1 or 2 device pixels per base pixel (default: the saved view size,\n"
+               "              else from the screen)\n"
+               "  --lang      zh or en, the interface language (default: the saved choice, else\n"
+               "              English when the desktop's language is, else Chinese)\n"
                "  --screenshot  render the screen to a PNG file and exit; the state files\n"
                "              are only read and written when --data-dir is given\n"
                "  --skin      the skin of this run: a listed skin's name (a shipped or\n"
@@ -160,6 +167,9 @@ int parse(int argc, char** argv, Options& o)
             if (!value(v) || (v != "1" && v != "2"))
                 return std::fprintf(stderr, "tallybrook: --scale must be 1 or 2\n"), 2;
             o.scale = v == "1" ? 1 : 2;
+        } else if (a == "--lang") {
+            if (!value(v) || !(o.language = tb::res::languageFromName(v)))
+                return std::fprintf(stderr, "tallybrook: --lang must be zh or en\n"), 2;
         } else {
             return std::fprintf(stderr, "tallybrook: unknown option '%s'\n", a.c_str()), 2;
         }
@@ -231,9 +241,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("tallybrook"));
     app.setApplicationVersion(QString::fromLatin1(tb::kVersionText));
-    tb::installQtTranslations(app);
+    // The saved choice is read with the preferences below; until then the texts of
+    // the early messages follow the command line and the desktop.
+    const tb::EnvironmentLookup environment = tb::processEnvironment();
+    tb::res::setLanguage(tb::chooseLanguage(o.language, {}, environment));
+    tb::followInterfaceLanguage(app, tb::res::language() == tb::res::Language::Chinese);
 
-    const tb::UiTexts uiTexts;
     QString folder, folderProblem;
     if (!headless || !o.dataDir.empty()) {
         const tb::DataFolderChoice choice = tb::chooseDataFolder(QString::fromStdString(o.dataDir));
@@ -286,6 +299,7 @@ int main(int argc, char** argv)
         preferences.setUninstaller("");
         preferences.save();
     }
+    tb::res::setLanguage(tb::chooseLanguage(o.language, preferences.language(), environment));
     // The built-in skin and those installed in the data folder's registry.
     tb::SkinLibrary skins(tb::SkinLibraryOptions{folder, QString::fromStdString(preferences.uninstaller())},
                           tb::systemSkinsFolder());
@@ -316,20 +330,17 @@ int main(int argc, char** argv)
         }
         state.settings().skinId = std::int32_t(*id);
     }
-    const tb::DisplayScale scale =
-        o.scale ? tb::DisplayScale::fromScale(o.scale) : tb::DisplayScale::fromScreen(QGuiApplication::primaryScreen());
-    scale.applyToApplication();
-    // A saved skin that is gone falls back to the first one, and the setting follows.
-    tb::SkinFile& skin = skins.selectSkin(state.settings().skinId, scale.scaleShift, state.settings().colourScheme);
-
     tb::MainWindowOptions options;
     options.sound = !headless;
     options.dataFolder = folder;
     options.skins = &skins;
     options.preferences = &preferences;
-    auto window = std::make_unique<tb::MainWindow>(state, skin, scale, uiTexts, options);
-    warnings.setReceiver(window.get());
-    skins.setIgnoreNextCloseHook([w = window.get()](bool on) { w->setIgnoreNextClose(on); });
+    const int viewSize = o.scale ? o.scale : tb::viewSizeFromName(preferences.viewSize()).value_or(0);
+    const bool keepChoices = saving && !folder.isEmpty() && !headless;
+    auto host = std::make_unique<tb::WindowHost>(state, skins, options, viewSize, keepChoices ? &preferences : nullptr);
+    host->onWindowChanged = [&warnings](tb::MainWindow* w) { warnings.setReceiver(w); };
+    tb::MainWindow* window = &host->make();
+    skins.setIgnoreNextCloseHook([h = host.get()](bool on) { h->window().setIgnoreNextClose(on); });
 
     if (headless) {
         // Engine messages go to standard error, as the driver prints them.
@@ -359,7 +370,7 @@ int main(int argc, char** argv)
             image = window->screenImage();
         }
         const bool saved = image.save(QString::fromStdString(o.screenshot), "PNG");
-        window.reset();
+        host.reset();
         if (!saved) {
             std::fprintf(stderr, "tallybrook: cannot write '%s'\n", o.screenshot.c_str());
             return 1;
@@ -367,17 +378,17 @@ int main(int argc, char** argv)
         return tokensDone ? 0 : 1;
     }
 
-    tb::MainWindow* shown = window.get();
+    tb::WindowHost* shown = host.get();
     if (instance)
-        instance->setOnActivate([shown] { shown->activate(); });
+        instance->setOnActivate([shown] { shown->window().activate(); });
     // Asked to end (log-out, kill, Ctrl+C in a terminal): close as the Exit command does.
-    tb::watchTerminationSignals([shown] { shown->close(); });
+    tb::watchTerminationSignals([shown] { shown->window().close(); });
     tb::installStartupProbe(*window);
     restoreWindowPosition(*window, preferences);
     window->show();
     const int rc = app.exec();
     if (saving && !folder.isEmpty())
-        keepWindowPosition(*window, preferences);
-    window.reset();
+        keepWindowPosition(host->window(), preferences);
+    host.reset();
     return rc;
 }

@@ -41,6 +41,10 @@ enum : int {
     ExportCsv = 24201,
     DataPage = 24060, // the statistics keypad's key 106
     KeyboardShortcuts = 24240,
+    LanguageChinese = 24180, // the main menu's language and view size choices
+    LanguageEnglish = 24181,
+    ViewSizeOne = 24182,
+    ViewSizeTwo = 24183,
     SettingsDialog = 40007,
     Recent = 40008,
     About = 40009,
