@@ -101,7 +101,7 @@ struct Options {
 void printUsage(std::FILE* to)
 {
     std::fputs("Usage: tallybrook [--data-dir DIR] [--scale 1|2] [--lang zh|en]\n"
-               "       tallybrook --screenshot FILE [--mode NAME] [--page NAME] [--scale 1|2] [--skin NAME] [--keys \"TOKENS\"] [--data-dir DIR]\n"
+               "       tallybrook --screenshot FILE [--mode NAME] [--page NAME] [--scale 1|2] [--lang zh|en] [--skin NAME] [--keys \"TOKENS\"] [--data-dir DIR]\n"
                "  --data-dir  folder of the state files (default $XDG_DATA_HOME/tallybrook)\n"
                "  --scale     1 or 2 device pixels per base pixel (default: the saved view size,\n"
                "              else from the screen)\n"
