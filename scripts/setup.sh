@@ -11,6 +11,7 @@ packages=(
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth libxdamage-dev libxtst-dev
   clang libclang-rt-14-dev clang-tidy
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every test: the
-# full build's tests, clang-tidy on the core, the tests again (the gui's included)
-# under AddressSanitizer and UBSan, then a short fuzz run from the seed corpora.
+# full build's tests, the Debian package's checks, clang-tidy on the core, the tests
+# again (the gui's included) under AddressSanitizer and UBSan, then a short fuzz run
+# from the seed corpora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,6 +12,9 @@ echo "== build and test"
 bash scripts/build.sh -DTB_WERROR=ON
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs" | tee build/ctest.log
 full=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build/ctest.log)
+
+echo "== the Debian package: built, validated, linted, run unpacked"
+bash scripts/check-package.sh build
 
 echo "== clang-tidy on the core"
 bash scripts/tidy.sh build

@@ -228,6 +228,8 @@ const char* usageText()
            "  field:N        select input field N\n"
            "  dataset-save:PATH, dataset-load:PATH   the statistics data set as a .tbf file\n"
            "  summary-save:PATH                      the statistics summary text file\n"
+           "  key:NAME       a key of the desktop keyboard map (key:Return key:s key:ctrl+m)\n"
+           "  csv-import:PATH, csv-export:PATH       the data set's X and Y columns as CSV\n"
            "\n"
            "Options:\n"
            "  --mode simple|engineering|statistics|units|currency|mortgage|tip   (simple)\n"

@@ -114,8 +114,9 @@ void printUsage(std::FILE* to)
                "  --mode      simple engineering statistics units currency mortgage tip\n"
                "  --keys      key tokens as for tallybrook-keys, separated by white space\n"
                "  --page      with --screenshot, the page as it opens instead of the screen:\n"
-               "              units-edit currency-values currency-edit currency-entry tip-lists tip-value plot\n"
-               "              settings settings:0 .. settings:3 (a tab) skin-preview skin-info keyboard\n"
+               "              data summary units-edit currency-values currency-edit currency-entry\n"
+               "              tip-lists tip-value plot settings settings:0 .. settings:3 (a tab)\n"
+               "              skin-preview skin-info keyboard\n"
                "  --plot line|histogram|scatter, --plot-data x|y|xy, --plot-model lin|log|exp|pow,\n"
                "  --bins 5..15  with --page plot: the plot's choices\n"
                "  --plot-save PATH  with --page plot: also write the plot as the page saves it (BMP)\n"
@@ -240,6 +241,8 @@ int main(int argc, char** argv)
     tb::DisplayScale::roundDevicePixelRatio();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("tallybrook"));
+    // Lets the desktop match the window with its menu entry (and its icon).
+    app.setDesktopFileName(QStringLiteral("org.tallybrook.Tallybrook"));
     app.setApplicationVersion(QString::fromLatin1(tb::kVersionText));
     // The saved choice is read with the preferences below; until then the texts of
     // the early messages follow the command line and the desktop.

@@ -91,7 +91,7 @@ TEST_F(FileIoTest, ReadsTellMissingFromUnreadableFromTooLarge)
     const std::string path = dir + "/state.dat";
     EXPECT_EQ(tb::readWholeFile(path).status, ReadStatus::Missing);
     EXPECT_EQ(tb::readWholeFile(dir + "/no/such/file").status, ReadStatus::Missing);
-    ::symlink((dir + "/gone").c_str(), (dir + "/dangling").c_str());
+    ASSERT_EQ(::symlink((dir + "/gone").c_str(), (dir + "/dangling").c_str()), 0);
     EXPECT_EQ(tb::readWholeFile(dir + "/dangling").status, ReadStatus::Missing);
 
     ASSERT_TRUE(tb::writeFileAtomically(path, Bytes(100, 5)));
@@ -154,8 +154,8 @@ TEST_F(FileIoTest, WritesGoThroughSymbolicLinksToTheirTarget)
     ASSERT_TRUE(tb::writeFileAtomically(dir + "/new.dat", Bytes{4}));
     EXPECT_EQ(tb::readWholeFile(dir + "/real/new.dat").bytes, Bytes{4});
     EXPECT_TRUE(fs::is_symlink(dir + "/new.dat"));
-    ::symlink("loopB", (dir + "/loopA").c_str());
-    ::symlink("loopA", (dir + "/loopB").c_str());
+    ASSERT_EQ(::symlink("loopB", (dir + "/loopA").c_str()), 0);
+    ASSERT_EQ(::symlink("loopA", (dir + "/loopB").c_str()), 0);
     EXPECT_FALSE(tb::writeFileAtomically(dir + "/loopA", Bytes{1}));
     EXPECT_EQ(tb::resolveWriteTarget(dir + "/loopA"), "");
 }
@@ -201,7 +201,7 @@ TEST_F(FileIoTest, TheLockIsHeldByOneProcessAtATime)
     EXPECT_EQ(tb::FileLock(dir + "/missing/instance.lock").state(), tb::FileLock::State::Unavailable);
     ASSERT_EQ(::mkfifo((dir + "/fifo.lock").c_str(), 0600), 0);
     EXPECT_EQ(tb::FileLock(dir + "/fifo.lock").state(), tb::FileLock::State::Unavailable);
-    ::symlink(lock.c_str(), (dir + "/link.lock").c_str());
+    ASSERT_EQ(::symlink(lock.c_str(), (dir + "/link.lock").c_str()), 0);
     EXPECT_EQ(tb::FileLock(dir + "/link.lock").state(), tb::FileLock::State::Unavailable);
 }
 
