@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "controls/GridControl.h"
+#include "controls/MemoryPanel.h"
 #include "controls/ScrollingRows.h"
 #include "platform/QtText.h"
 #include "resources/Resources.h"
@@ -24,12 +25,14 @@ QString nameOf(const QWidget* w)
     if (!w->accessibleName().isEmpty())
         return w->accessibleName();
     const QVariant id = w->property(kTextIdProperty);
-    return id.isValid() ? toQString(res::text(id.toInt())) : QString();
+    // A dialog's one list goes by the dialog's title.
+    return id.isValid() ? toQString(res::text(id.toInt())) : w->window()->windowTitle();
 }
 
 class ItemAccessible;
 
-// A control whose inside is a sequence of items (rows, or titles and cells).
+// A control whose inside is a sequence of items (rows, or titles and cells), followed
+// by its child widgets (scroll bar, buttons).
 class ItemsAccessible : public QAccessibleWidget {
 public:
     ItemsAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
@@ -46,12 +49,15 @@ public:
     // Widget coordinates; empty while the item is scrolled out of sight.
     virtual QRect itemRect(int index) const = 0;
     virtual int currentItem() const { return -1; }
+    // Items that do something when pressed (a memory register) answer true.
+    virtual bool activateItem(int) { return false; }
+    virtual bool activates() const { return false; }
 
     QString text(QAccessible::Text t) const override
     {
         return t == QAccessible::Name ? nameOf(widget()) : QAccessibleWidget::text(t);
     }
-    int childCount() const override { return itemCount(); }
+    int childCount() const override { return itemCount() + QAccessibleWidget::childCount(); }
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override
@@ -60,7 +66,7 @@ public:
         for (int i = 0; i < itemCount(); ++i)
             if (itemRect(i).contains(p))
                 return child(i);
-        return nullptr;
+        return QAccessibleWidget::childAt(x, y);
     }
     QAccessibleInterface* focusChild() const override
     {
@@ -76,7 +82,7 @@ private:
     mutable std::map<int, QAccessible::Id> items_;
 };
 
-class ItemAccessible : public QAccessibleInterface {
+class ItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     ItemAccessible(QWidget* control, int index) : control_(control), index_(index) {}
 
@@ -105,6 +111,19 @@ public:
         s.focused = items()->focusChild() == this;
         return s;
     }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface && isValid() && items()->activates()
+                   ? static_cast<QAccessibleActionInterface*>(this)
+                   : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && isValid())
+            items()->activateItem(index_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
     // The control's accessible, while the control lives.
@@ -118,7 +137,9 @@ private:
 
 QAccessibleInterface* ItemsAccessible::child(int index) const
 {
-    if (index < 0 || index >= itemCount())
+    if (index >= itemCount())
+        return QAccessibleWidget::child(index - itemCount());
+    if (index < 0)
         return nullptr;
     auto at = items_.find(index);
     if (at == items_.end())
@@ -131,7 +152,8 @@ int ItemsAccessible::indexOfChild(const QAccessibleInterface* child) const
     for (const auto& [index, id] : items_)
         if (QAccessible::accessibleInterface(id) == child)
             return index < itemCount() ? index : -1;
-    return -1;
+    const int widgetIndex = QAccessibleWidget::indexOfChild(child);
+    return widgetIndex < 0 ? -1 : widgetIndex + itemCount();
 }
 
 class RowsAccessible : public ItemsAccessible {
@@ -214,12 +236,56 @@ private:
     GridControl* grid_;
 };
 
+// The memory window: its caption names it, its registers are items that carry out
+// the memory action when pressed, then come its buttons.
+class MemoryAccessible : public ItemsAccessible {
+public:
+    explicit MemoryAccessible(MemoryPanel* panel) : ItemsAccessible(panel, QAccessible::Dialog), panel_(panel) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? panel_->caption() : ItemsAccessible::text(t);
+    }
+    int itemCount() const override { return MemoryPanel::kRows; }
+    QString itemText(int index) const override
+    {
+        return QStringLiteral("M%1: %2").arg(index + 1).arg(panel_->texts()[std::size_t(index)]);
+    }
+    QAccessible::Role itemRole(int) const override { return QAccessible::ListItem; }
+    QAccessible::State itemState(int index) const override
+    {
+        QAccessible::State s;
+        s.selectable = true;
+        s.selected = index == panel_->selectedRow();
+        return s;
+    }
+    QRect itemRect(int index) const override
+    {
+        const QRect client = panel_->clientRect();
+        const int k = panel_->height() / MemoryPanel::kHeight, h = MemoryPanel::kRowHeight * k;
+        return {client.left(), client.top() + index * h, MemoryPanel::kListWidth * k, h};
+    }
+    int currentItem() const override { return panel_->selectedRow(); }
+    bool activates() const override { return true; }
+    bool activateItem(int index) override
+    {
+        panel_->selectRow(index);
+        panel_->carryOut();
+        return true;
+    }
+
+private:
+    MemoryPanel* panel_;
+};
+
 QAccessibleInterface* controlsFactory(const QString&, QObject* object)
 {
     if (auto* rows = qobject_cast<ScrollingRows*>(object))
         return new RowsAccessible(rows);
     if (auto* grid = qobject_cast<GridControl*>(object))
         return new GridAccessible(grid);
+    if (auto* memory = qobject_cast<MemoryPanel*>(object))
+        return new MemoryAccessible(memory);
     return nullptr;
 }
 

@@ -10,7 +10,8 @@ namespace tb {
 // Makes Qt ask this module for the painted controls; the controls call it when made.
 void installControlsAccessibility();
 // The string id whose text names `control` for screen readers, read when asked (so
-// it follows the language); the control's accessibleName, when set, comes first.
+// it follows the language); the control's accessibleName, when set, comes first,
+// and its window's title stands in when neither is set.
 void setAccessibleTextId(QWidget* control, int textId);
 
 } // namespace tb

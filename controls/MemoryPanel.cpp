@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "controls/ControlsAccessible.h"
 #include "controls/DialogMessages.h"
 #include "engine/KeyCode.h"
 #include "engine/MemoryBank.h"
@@ -35,6 +36,7 @@ MemoryPanel::MemoryPanel(QWidget* window, MemoryBank& bank, MessagePoster& poste
       captionFont_(createUiFont(12, 700, 0, false, scale.scaleShift)),
       cancel_(new QPushButton(uiText(46205), this)), clearAll_(new QPushButton(uiText(46206), this))
 {
+    installControlsAccessibility();
     setObjectName(QStringLiteral("MEMORY_DLG"));
     setGeometry(scale.box(kX, kY, kWidth, kHeight));
     setFocusPolicy(Qt::StrongFocus);

@@ -45,16 +45,17 @@ ConstantEntryDialog::ConstantEntryDialog(QWidget* parent, const DisplayScale& sc
       cancel_(new QPushButton(uiText(46205), this)), messages_(messageBoxesOver(this))
 {
     const QFont font = createUiFont(12, 400, 0, false, scale.scaleShift);
-    auto label = [&](int id, int y) {
+    auto label = [&](int id, int y, QLineEdit* edit) {
         auto* l = new QLabel(uiText(id), this);
         l->setFont(font);
         l->setGeometry(px(8), px(y), px(224), px(14));
+        l->setBuddy(edit); // the edit's name for screen readers
     };
-    label(46207, 34);
+    label(46207, 34, name_);
     name_->setGeometry(px(8), px(50), px(224), px(20));
     name_->setFont(font);
     name_->setMaxLength(int(ConstantLibrary::kEntryNameLimit));
-    label(40063, 78);
+    label(40063, 78, value_);
     value_->setGeometry(px(8), px(94), px(140), px(20));
     value_->setFont(font);
     value_->setMaxLength(int(ConstantLibrary::kEntryValueLimit));

@@ -46,6 +46,10 @@ void ConstantRowsView::toggle(int row)
     select(row);
 }
 
+QString ConstantRowsView::rowText(int index) const { return toQString(library_.records()[std::size_t(index)].name); }
+
+int ConstantRowsView::rowChecked(int index) const { return library_.records()[std::size_t(index)].favourite ? 1 : 0; }
+
 void ConstantRowsView::paintRow(QPainter& painter, int index, const QRect& rect)
 {
     const int k = 1 << scale().scaleShift;

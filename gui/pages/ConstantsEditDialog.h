@@ -33,6 +33,10 @@ public:
     int selected() const { return selected_; }
     void select(int row);
     void toggle(int row);
+    // The name; the check box says whether it is a favourite.
+    QString rowText(int index) const override;
+    int rowChecked(int index) const override;
+    int currentRow() const override { return selected_; }
 
 protected:
     void paintRow(QPainter& painter, int index, const QRect& rect) override;

@@ -37,6 +37,13 @@ void FavouritesView::select(int row)
     update();
 }
 
+QString FavouritesView::rowText(int index) const
+{
+    return toQString(library_.records()[library_.favourites()[std::size_t(index)]].name);
+}
+
+int FavouritesView::currentRow() const { return library_.selectedFavourite(); }
+
 void FavouritesView::paintRow(QPainter& painter, int index, const QRect& rect)
 {
     const int k = 1 << scale().scaleShift;

@@ -32,6 +32,8 @@ public:
     FavouritesView(QWidget* parent, ConstantLibrary& library, const DisplayScale& scale);
     void refresh();
     void select(int row);
+    QString rowText(int index) const override;
+    int currentRow() const override;
 
     std::function<void()> onPick; // Enter
 

@@ -45,6 +45,7 @@ void CurrencyEntryPage::onInitPage()
                                        std::tuple{rate_, kTextRate, 140}}) {
         auto* label = new QLabel(uiText(textId), w);
         label->setFont(font);
+        label->setBuddy(edit); // the edit's name for screen readers
         ControlHelper(label, scale()).place(8, y, 224, 14);
         edit->setFont(font);
         ControlHelper(edit, scale()).place(8, y + 16, width, 20);

@@ -53,6 +53,7 @@ void KeyboardPage::onInitPage()
 {
     window()->setObjectName(QStringLiteral("KEYBOARD_DLG"));
     text_ = new QPlainTextEdit(window());
+    text_->setAccessibleName(title());
     text_->setReadOnly(true);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setFont(normalFont());

@@ -24,6 +24,14 @@ void RecentLinesView::setLines(TapeLineList lines)
     setCount(int(lines_.size()));
 }
 
+QString RecentLinesView::rowText(int index) const
+{
+    const TapeLine& line = lines_[std::size_t(index)];
+    if (line.kind != TapeLine::Value || line.operatorText.empty())
+        return toQString(line.text);
+    return QStringLiteral("%1 %2").arg(toQString(line.text), toQString(line.operatorText));
+}
+
 void RecentLinesView::paintRow(QPainter& painter, int index, const QRect& rect)
 {
     const TapeLine& line = lines_[std::size_t(index)];

@@ -33,6 +33,8 @@ public:
     RecentLinesView(QWidget* parent, const DisplayScale& scale);
     void setLines(TapeLineList lines);
     const TapeLineList& lines() const { return lines_; }
+    // The value and its operator (an operator's sign as the tape writes it).
+    QString rowText(int index) const override;
 
 protected:
     void paintRow(QPainter& painter, int index, const QRect& rect) override;

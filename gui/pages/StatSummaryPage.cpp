@@ -94,6 +94,7 @@ void StatSummaryPage::onInitPage()
     bar.addImageButton(statcmd::SummarySave, QStringLiteral("document-save"), uiText(kTextSave));
 
     text_ = new SummaryTextBox(window());
+    text_->setAccessibleName(title());
     text_->setFont(normalFont());
     // The box shows lines; the file keeps the CR LF of the summary.
     text_->setPlainText(toQString(state_.statistics().summaryText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -59,6 +59,7 @@ void TipListsPage::onInitPage()
     choice_->addItems({uiText(kTextPersons), uiText(kTextTax), uiText(kTextTip)});
     addControl(choice_, editorcmd::TipListChoice, {8, 32, 150, 20});
     values_ = new QListWidget(w);
+    values_->setAccessibleName(uiText(kTextTitle));
     values_->setFont(font);
     ControlHelper(values_, scale()).place(8, 58, 150, 176);
     const QFont buttonFont = createUiFont(11, 400, 0, false, scale().scaleShift);

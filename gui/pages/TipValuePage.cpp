@@ -42,6 +42,7 @@ void TipValuePage::onInitPage()
     label->setFont(font);
     ControlHelper(label, scale()).place(8, 34, 224, 14);
     value_ = new QLineEdit(w);
+    label->setBuddy(value_); // the edit's name for screen readers
     value_->setFont(font);
     ControlHelper(value_, scale()).place(8, 50, 80, 20);
     value_->setMaxLength(tipdialog::kMaxEditLength);

@@ -7,14 +7,22 @@
 #include <vector>
 
 #include <QAccessible>
+#include <QDialog>
 #include <QListWidget>
 
 #include "app/gui/ModeListBoxes.h"
+#include "app/gui/PageNames.h"
+#include "controls/MemoryPanel.h"
+#include "engine/MemoryBank.h"
+#include "gui/pages/Commands.h"
+#include "gui/pages/Page.h"
+#include "gui/pages/PageShelf.h"
 #include "platform/QtText.h"
 #include "resources/Language.h"
 #include "skin/MainScreen.h"
 #include "tests/engine/ScratchFolderTest.h"
 #include "tests/gui/AccessibleEvents.h"
+#include "tests/gui/PageDriving.h"
 #include "tests/gui/ProgramRun.h"
 
 namespace tb {
@@ -176,6 +184,101 @@ TEST_F(AccessibilityTest, FormFieldsAreNamedAndChosenThroughTheirAction)
     EXPECT_EQ(term->text(QAccessible::Value), QStringLiteral("3"));
     // Read-only results are static text.
     EXPECT_EQ(named(run, QStringLiteral("result"))->role(), QAccessible::StaticText);
+}
+
+TEST_F(AccessibilityTest, TheMemoryWindowsRegistersArePressedThroughTheirAction)
+{
+    test::ProgramRun run(dir);
+    press(run, QStringLiteral("7"));
+    run.w().runCommand(command::MemoryStore);
+    pump();
+    ASSERT_TRUE(run.w().memoryPanelOpen());
+    QAccessibleInterface* memory = QAccessible::queryAccessibleInterface(run.w().memoryPanel());
+    ASSERT_TRUE(memory);
+    EXPECT_EQ(memory->role(), QAccessible::Dialog);
+    EXPECT_EQ(memory->text(QAccessible::Name), run.w().memoryPanel()->caption());
+    QAccessibleInterface* third = memory->child(2);
+    ASSERT_TRUE(third && third->actionInterface());
+    EXPECT_TRUE(third->text(QAccessible::Name).startsWith(QStringLiteral("M3:")));
+    // The buttons follow the registers.
+    EXPECT_EQ(memory->child(MemoryPanel::kRows)->role(), QAccessible::Button);
+    third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    pump();
+    EXPECT_FALSE(run.w().memoryPanelOpen());
+    EXPECT_EQ(run.state().world().memory().decimalValue(2), 7.0);
+}
+
+} // namespace
+} // namespace tb
+
+namespace tb {
+namespace {
+
+bool operable(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button: case QAccessible::CheckBox: case QAccessible::RadioButton: case QAccessible::ComboBox:
+    case QAccessible::EditableText: case QAccessible::SpinBox: case QAccessible::List: case QAccessible::Table:
+    case QAccessible::PageTab: case QAccessible::Slider: case QAccessible::Link:
+        return true;
+    default: return false;
+    }
+}
+
+void collectNameless(QAccessibleInterface* iface, const QString& path, QStringList& out, int depth = 0)
+{
+    if (!iface || depth > 12 || iface->state().invisible)
+        return;
+    if (operable(iface->role()) && iface->text(QAccessible::Name).trimmed().isEmpty())
+        out << QStringLiteral("%1 role %2 (%3)").arg(path).arg(int(iface->role())).arg(iface->object() ? iface->object()->metaObject()->className() : "item");
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectNameless(iface->child(i), path + QStringLiteral("/%1").arg(i), out, depth + 1);
+}
+
+class PagesAccessibleTest : public test::ScratchFolderTest {
+protected:
+    PagesAccessibleTest() : ScratchFolderTest("tb-accessible-pages") {}
+};
+
+TEST_F(PagesAccessibleTest, EveryControlOfEveryPageHasAName)
+{
+    int pages = 0;
+    for (const PageName& name : kPageNames) {
+        test::ProgramRun run(dir, name.mode.value_or(Mode::Simple));
+        PageShelf& shelf = run.w().pageShelf();
+        shelf.setViewOnly(true);
+        run.w().runCommand(name.command);
+        Page* page = shelf.shown();
+        if (page && name.view)
+            page = name.view(*page);
+        if (!page || !page->window()) // the skin preview needs an installed skin
+            continue;
+        ++pages;
+        page->window()->show();
+        pump();
+        QStringList nameless;
+        collectNameless(QAccessible::queryAccessibleInterface(page->window()), QString(), nameless);
+        EXPECT_TRUE(nameless.isEmpty()) << name.name << ": " << nameless.join(QStringLiteral("; ")).toStdString();
+        page->window()->hide();
+    }
+    EXPECT_GE(pages, int(std::size(kPageNames)) - 1);
+}
+
+TEST_F(PagesAccessibleTest, EveryControlOfEveryDialogHasAName)
+{
+    for (const int command : {int(command::Recent), int(command::Constants)}) {
+        test::ProgramRun run(dir);
+        QStringList nameless;
+        bool ran = false;
+        test::whenModal<QDialog>([&](QDialog& dialog) {
+            ran = true;
+            collectNameless(QAccessible::queryAccessibleInterface(&dialog), QString(), nameless);
+            dialog.reject();
+        });
+        run.w().runCommand(command);
+        EXPECT_TRUE(ran) << command;
+        EXPECT_TRUE(nameless.isEmpty()) << command << ": " << nameless.join(QStringLiteral("; ")).toStdString();
+    }
 }
 
 } // namespace

@@ -49,7 +49,9 @@ TEST_F(ControlsAccessibleTest, ACheckListIsAListOfCheckableItemsNamedInTheLangua
     EXPECT_EQ(list->text(QAccessible::Name), toQString(res::text(40154)));
     res::setLanguage(res::Language::Chinese);
 
-    ASSERT_EQ(list->childCount(), 8);
+    // The rows, then the scroll bar.
+    ASSERT_EQ(list->childCount(), 8 + 1);
+    EXPECT_EQ(list->child(8)->role(), QAccessible::ScrollBar);
     QAccessibleInterface* metre = list->child(0);
     QAccessibleInterface* foot = list->child(1);
     EXPECT_EQ(metre->role(), QAccessible::ListItem);
@@ -83,7 +85,7 @@ TEST_F(ControlsAccessibleTest, TheGridIsATableOfTitlesAndCellsWithItsSelection)
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->role(), QAccessible::Table);
-    ASSERT_EQ(table->childCount(), 2 * 4);
+    ASSERT_EQ(table->childCount(), 2 * 4 + 1); // and the scroll bar
     EXPECT_EQ(table->child(1)->role(), QAccessible::ColumnHeader);
     EXPECT_EQ(table->child(1)->text(QAccessible::Name), QStringLiteral("Y Data"));
     // Row by row: (X 1, Y 10), (X 2, Y -), (X 3, Y -).
