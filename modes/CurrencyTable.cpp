@@ -406,15 +406,79 @@ bool CurrencyTable::rateTextAllowed(std::u16string_view text, char16_t decimalSe
     return decimalEntryAllowed(text, kEntryRateLimit, decimalSeparator, true);
 }
 
-void CurrencyTable::formatRateTexts(const NumberSettings& settings)
+std::u16string CurrencyTable::rateTextFor(double rate, const NumberSettings& settings)
 {
     NumberSettings plain = settings;
     plain.grouping = false;
-    for (CurrencyRecord& r : records_) {
-        DisplayNumber n(plain);
-        n.setDouble(r.rate);
-        r.rateText = cut(n.formatResult(), CurrencyRecord::kRateTextCapacity - 1);
+    DisplayNumber n(plain);
+    n.setDouble(rate);
+    return cut(n.formatResult(), CurrencyRecord::kRateTextCapacity - 1);
+}
+
+void CurrencyTable::formatRateTexts(const NumberSettings& settings)
+{
+    for (CurrencyRecord& r : records_)
+        r.rateText = rateTextFor(r.rate, settings);
+}
+
+RatesApplied CurrencyTable::applyRates(std::span<const CurrencyRate> rates, bool addUnknown,
+                                       const NumberSettings& settings)
+{
+    RatesApplied out;
+    for (const CurrencyRate& rate : rates) {
+        const std::u16string symbol = cut(rate.symbol, CurrencyRecord::kSymbolLength);
+        bool known = false;
+        for (CurrencyRecord& r : records_) {
+            if (r.symbol != symbol)
+                continue;
+            known = true;
+            r.rate = rate.rate;
+            r.rateText = rateTextFor(rate.rate, settings);
+            ++out.updated;
+        }
+        if (known)
+            continue;
+        if (!addUnknown || records_.size() >= kMaxRecords) {
+            ++out.notAdded;
+            continue;
+        }
+        CurrencyRecord r;
+        r.id = nextId_++;
+        r.symbol = symbol;
+        r.name = builtInName(symbol);
+        if (r.name.empty())
+            r.name = symbol;
+        r.rate = rate.rate;
+        r.rateText = rateTextFor(rate.rate, settings);
+        records_.push_back(std::move(r));
+        ++out.added;
     }
+    sort();
+    rebuildVisibleList();
+    return out;
+}
+
+std::vector<std::u16string> CurrencyTable::unknownSymbols(std::span<const CurrencyRate> rates) const
+{
+    std::vector<std::u16string> out;
+    for (const CurrencyRate& rate : rates) {
+        const std::u16string symbol = cut(rate.symbol, CurrencyRecord::kSymbolLength);
+        const bool known = std::any_of(records_.begin(), records_.end(),
+                                       [&](const CurrencyRecord& r) { return r.symbol == symbol; });
+        if (!known)
+            out.push_back(symbol);
+    }
+    return out;
+}
+
+std::u16string CurrencyTable::builtInName(std::u16string_view symbol)
+{
+    ByteReader in(res::raw(kResourceId));
+    CurrencyRecord r;
+    while (!in.atEnd() && r.read(in))
+        if (r.symbol == symbol)
+            return r.name;
+    return {};
 }
 
 void CurrencyTable::beginEdit() { backup_ = Backup{records_, sortKey_, sortDirection_}; }

@@ -37,6 +37,19 @@ struct CurrencyRecord {
     bool read(ByteReader& in);
 };
 
+// A rate read from a file: units of the currency per one US dollar.
+struct CurrencyRate {
+    std::u16string symbol;
+    double rate = 0;
+};
+
+// What giving a file's rates to the table did.
+struct RatesApplied {
+    std::size_t updated = 0; // records that took a new rate
+    std::size_t added = 0;   // records added for symbols the table did not have
+    std::size_t notAdded = 0; // symbols the table did not have, left out
+};
+
 class CurrencyTable {
 public:
     static constexpr int kResourceId = 230;
@@ -110,6 +123,16 @@ public:
     bool setRateFromText(int visiblePosition, std::u16string_view text, const NumberSettings& settings);
     // Every rateText from its rate (display format in force, no grouping).
     void formatRateTexts(const NumberSettings& settings);
+    static std::u16string rateTextFor(double rate, const NumberSettings& settings);
+
+    // Rates from a file: every record of a symbol takes its rate (and the rate
+    // text the table shows); a symbol no record has is added when `addUnknown`,
+    // named as the built-in table names it, else by its symbol. One re-sort at the end.
+    RatesApplied applyRates(std::span<const CurrencyRate> rates, bool addUnknown, const NumberSettings& settings);
+    // The symbols of `rates` that no record has, in their order.
+    std::vector<std::u16string> unknownSymbols(std::span<const CurrencyRate> rates) const;
+    // The name the built-in table gives a symbol; empty when it has none.
+    static std::u16string builtInName(std::u16string_view symbol);
     void rebuildVisibleList();
 
     // Backup of the edit dialog.

@@ -308,6 +308,18 @@ void AppState::takeCurrencyRate()
         currencyMode_->useTable(*currencies_);
 }
 
+AppState::RatesImport AppState::importRates(const std::string& path)
+{
+    RatesImport result{readRatesFile(path, world().numbers().decimalSeparator), {}};
+    if (!result.file.ok() || !currencies_)
+        return result;
+    currencies_->beginEdit();
+    result.applied = currencies_->applyRates(result.file.rates, true, world().numbers());
+    currencies_->commitEdit();
+    takeCurrencyRate();
+    return result;
+}
+
 void AppState::applyTipLists() { tipLists_.applyTo(*tipMode_); }
 
 bool AppState::saveDataSet(const std::string& path) const { return statistics_->saveFile(path); }

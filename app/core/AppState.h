@@ -27,6 +27,7 @@
 #include "app/core/SettingsFile.h"
 #include "modes/ConstantLibrary.h"
 #include "modes/CurrencyConverterMode.h"
+#include "modes/CurrencyRatesFile.h"
 #include "modes/CurrencyTable.h"
 #include "modes/LoanMode.h"
 #include "modes/TipMode.h"
@@ -127,6 +128,16 @@ public:
     void swapCurrencies();
     // After the currency edit dialog changed the table.
     void takeCurrencyRate();
+    // Currency rates from a file, as the edit dialog's import followed by OK:
+    // the table's symbols take the file's rates, the others are added, and the
+    // converter takes the rate ("currency.dat" is written when the mode is
+    // left). A file that fails as a whole, or a run outside the currency
+    // converter, changes nothing.
+    struct RatesImport {
+        RatesFile file;
+        RatesApplied applied;
+    };
+    RatesImport importRates(const std::string& path);
     // The tip calculator: after the tip-list dialog, or for a choice made on the lists.
     void applyTipLists();
     // The Statistics mode's file commands. Saving: false when the file could

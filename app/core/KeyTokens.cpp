@@ -32,6 +32,7 @@ std::optional<KeyToken::Kind> fileCommand(std::string_view text, std::string& pa
         {"summary-save:", KeyToken::SummarySave},
         {"csv-import:", KeyToken::CsvImport},
         {"csv-export:", KeyToken::CsvExport},
+        {"rates-import:", KeyToken::RatesImport},
     };
     for (const auto& [prefix, kind] : kCommands)
         if (text.starts_with(prefix)) {
@@ -154,6 +155,7 @@ std::optional<std::string> runKeyToken(const KeyToken& token, KeyTokenTarget& ta
     case KeyToken::SummarySave: return failed(target.saveSummary(token.path), "write");
     case KeyToken::CsvImport: return failed(target.importCsv(token.path), "read");
     case KeyToken::CsvExport: return failed(target.exportCsv(token.path), "write");
+    case KeyToken::RatesImport: return failed(target.importRates(token.path), "read");
     }
     return std::nullopt;
 }
@@ -216,5 +218,17 @@ bool StateTokenTarget::importCsv(const std::string& path)
     return result.ok();
 }
 bool StateTokenTarget::exportCsv(const std::string& path) { return state_.exportCsv(path); }
+bool StateTokenTarget::importRates(const std::string& path)
+{
+    if (!state_.currencyTable())
+        return false;
+    const AppState::RatesImport result = state_.importRates(path);
+    WarningSink& messages = state_.world().warnings();
+    if (!result.file.ok())
+        messages.post(ratesFailureText(result.file, res::fromUtf8(path)), MessageKind::Error);
+    else
+        messages.post(ratesReport(result.file, result.applied), MessageKind::Information);
+    return result.file.ok();
+}
 
 } // namespace tb

@@ -15,7 +15,8 @@ class AppState;
 
 struct KeyToken {
     enum Kind {
-        Character, Code, Undo, Paste, Field, DataSetSave, DataSetLoad, SummarySave, CsvImport, CsvExport, DesktopKey
+        Character, Code, Undo, Paste, Field, DataSetSave, DataSetLoad, SummarySave, CsvImport, CsvExport, RatesImport,
+        DesktopKey
     };
     Kind kind = Code;
     std::string original;   // as given, for traces
@@ -58,6 +59,10 @@ public:
     // file could not be read (the data set then stays as it was).
     virtual bool importCsv(const std::string& path) = 0;
     virtual bool exportCsv(const std::string& path) = 0;
+    // Currency rates from a file into the currency table, as the edit
+    // dialog's import followed by OK; false when the file failed as a whole
+    // (its message is posted) or the currency converter is not the mode.
+    virtual bool importRates(const std::string& path) = 0;
 };
 
 // Runs one token. The file commands are silent in the program; a script
@@ -87,6 +92,7 @@ public:
     bool saveSummary(const std::string& path) override;
     bool importCsv(const std::string& path) override;
     bool exportCsv(const std::string& path) override;
+    bool importRates(const std::string& path) override;
 
 protected:
     AppState& state_;

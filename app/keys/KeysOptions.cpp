@@ -230,6 +230,8 @@ const char* usageText()
            "  summary-save:PATH                      the statistics summary text file\n"
            "  key:NAME       a key of the desktop keyboard map (key:Return key:s key:ctrl+m)\n"
            "  csv-import:PATH, csv-export:PATH       the data set's X and Y columns as CSV\n"
+           "  rates-import:PATH                      currency rates from a reference-rate XML\n"
+           "                                         or SYMBOL,RATE CSV file (--mode currency)\n"
            "\n"
            "Options:\n"
            "  --mode simple|engineering|statistics|units|currency|mortgage|tip   (simple)\n"

@@ -249,6 +249,14 @@ void applyChoices(const keys::Options& o, AppState& state)
     }
 }
 
+// Tokens that work on one mode's table are refused in the others, as the
+// options of a mode are.
+void checkTokenMode(const KeyToken& token, Mode mode)
+{
+    if (token.kind == KeyToken::RatesImport && mode != Mode::Currency)
+        refuse("token '" + token.original + "' needs --mode currency");
+}
+
 void printSummary(StatDataSet& statistics)
 {
     const std::u16string text = statistics.summaryText();
@@ -321,9 +329,13 @@ int run(int argc, char** argv)
         applyOptions(options, state, options.dataDir.empty() ? RegionalInfo{} : readSystemRegionalInfo());
         state.enterMode(state.settings().currentMode);
         applyChoices(options, state);
+        const Mode mode = state.settings().currentMode;
+        for (const KeyToken& token : tokens)
+            checkTokenMode(token, mode);
 
         StateTokenTarget target(state);
         auto play = [&](const KeyToken& token) {
+            checkTokenMode(token, mode);
             // A failed file command ends the run with status 1, after the rest.
             if (const std::optional<std::string> failure = runKeyToken(token, target)) {
                 std::cerr << kProgram << ": " << *failure << '\n';

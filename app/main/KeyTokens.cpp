@@ -4,6 +4,7 @@
 #include <QClipboard>
 
 #include "app/gui/MainWindow.h"
+#include "app/gui/ModeListBoxes.h"
 #include "gui/pages/Commands.h"
 #include "platform/QtText.h"
 
@@ -49,6 +50,17 @@ bool WindowTokenTarget::importCsv(const std::string& path)
 {
     const bool imported = StateTokenTarget::importCsv(path);
     window_.refreshDisplay();
+    return imported;
+}
+
+bool WindowTokenTarget::importRates(const std::string& path)
+{
+    const bool imported = StateTokenTarget::importRates(path);
+    if (imported) {
+        for (int id : {listid::From, listid::To})
+            window_.refillList(id);
+        window_.refreshDisplay();
+    }
     return imported;
 }
 

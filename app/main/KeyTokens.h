@@ -27,6 +27,7 @@ public:
     void selectField(int index) override;
     bool loadDataSet(const std::string& path) override;
     bool importCsv(const std::string& path) override;
+    bool importRates(const std::string& path) override;
 
 private:
     MainWindow& window_;

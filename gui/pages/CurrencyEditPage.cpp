@@ -1,6 +1,7 @@
 #include "gui/pages/CurrencyEditPage.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "gui/pages/EditorCommands.h"
 #include "gui/pages/PageContext.h"
 #include "gui/pages/PageMenuBar.h"
+#include "modes/CurrencyRatesFile.h"
 #include "modes/CurrencyTable.h"
 #include "platform/QtText.h"
 
@@ -23,11 +25,12 @@ namespace tb {
 namespace {
 constexpr int kTextTitle = 40072, kTextCurrencyTab = 40104, kTextValuesTab = 40103, kTextCurrency = 40102,
               kTextAdd = 40095, kTextEdit = 40096, kTextDelete = 40097, kTextBaseNote = 40098, kTextAddTitle = 40109,
-              kTextEditTitle = 40110, kTextCancel = 46205;
+              kTextEditTitle = 40110, kTextCancel = 46205, kTextImportRates = 42011;
 } // namespace
 
 CurrencyEditPage::CurrencyEditPage(AppState& state, const DisplayScale& scale)
-    : Page(scale, uiText(kTextTitle)), state_(state), entryPage_(state.world().numbers(), scale)
+    : Page(scale, uiText(kTextTitle)), state_(state), entryPage_(state.world().numbers(), scale),
+      ratesOpen_(FileDialog::ratesOpen(scale))
 {
 }
 
@@ -67,6 +70,7 @@ void CurrencyEditPage::onInitPage()
     QObject::connect(tabs_, &QTabWidget::currentChanged, w, [this](int tab) { tabChanged(tab); });
 
     menuBar().addItem(uiText(kTextCancel), editorcmd::CurrencyCancel);
+    menuBar().addItem(uiText(kTextImportRates), editorcmd::CurrencyImportRates);
     rowMenu_ = new QMenu(w);
     rowMenu_->addAction(uiText(kTextAdd), w, [this] { command(editorcmd::CurrencyAdd); });
     rowMenu_->addAction(uiText(kTextEdit), w, [this] { command(editorcmd::CurrencyEdit); });
@@ -148,6 +152,7 @@ void CurrencyEditPage::onCommand(int id)
     case editorcmd::CurrencyAdd: addCurrency(); break;
     case editorcmd::CurrencyEdit: editCurrency(); break;
     case editorcmd::CurrencyDelete: removeCurrency(); break;
+    case editorcmd::CurrencyImportRates: importRates(); break;
     default: Page::onCommand(id); break;
     }
 }
@@ -326,6 +331,29 @@ void CurrencyEditPage::removeCurrency()
         return;
     table_->remove(row);
     rows_->refresh(); // keeps the row, or the new last row
+}
+
+void CurrencyEditPage::importRates()
+{
+    if (!table_ || !ratesOpen_.run(window()))
+        return;
+    const NumberSettings& numbers = state_.world().numbers();
+    const RatesFile file = readRatesFile(ratesOpen_.filePath(), numbers.decimalSeparator);
+    if (!file.ok()) {
+        ask(toQString(ratesFailureText(file, toU16(QDir::toNativeSeparators(ratesOpen_.path())))), MessageKind::Error);
+        return;
+    }
+    // What the rate edits hold is the user's before the file's rates come.
+    if (shownTab_ == ValuesTab)
+        giveRateEdits();
+    const std::vector<std::u16string> unknown = table_->unknownSymbols(file.rates);
+    const bool add = !unknown.empty() && ask(toQString(ratesAddQuestion(unknown)), MessageKind::Question);
+    const RatesApplied applied = table_->applyRates(file.rates, add, numbers);
+    if (shownTab_ == ValuesTab)
+        fillValueBoxes();
+    else
+        rows_->refresh();
+    ask(toQString(ratesReport(file, applied)), MessageKind::Information);
 }
 
 void CurrencyEditPage::tabChanged(int tab)

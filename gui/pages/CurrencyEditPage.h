@@ -5,7 +5,8 @@
 // Two tabs: the values tab (shown first) edits the rates of two chosen
 // currencies; the currency tab lists every record with its visibility, sorts by
 // a header tap, and adds, edits and deletes records (buttons and the row's
-// tap-and-hold menu).
+// tap-and-hold menu). 导入汇率... in the menu bar reads rates from a file into
+// the same edit, so that 取消 undoes an import too.
 //
 // runModal answers editorcmd::Changed after Done, so that the window refills
 // its lists and takes the rate.
@@ -14,6 +15,7 @@
 #include <optional>
 
 #include "gui/pages/CurrencyEntryPage.h"
+#include "gui/pages/FileDialog.h"
 #include "gui/pages/Page.h"
 
 class QComboBox;
@@ -43,6 +45,8 @@ public:
     // Tests answer in place of the entry page; empty: the real one.
     void setEntryFunction(EntryFunction entry) { entryOverride_ = std::move(entry); }
     CurrencyEntryPage& entryPage() { return entryPage_; }
+    // The file dialog of 导入汇率..., kept with the page so that it offers the last file again.
+    FileDialog& ratesDialog() { return ratesOpen_; }
     // The tab the next run opens on (the values tab unless told otherwise once).
     void openNextOn(Tab tab) { nextTab_ = tab; }
 
@@ -76,6 +80,9 @@ private:
     void addCurrency();
     void editCurrency();
     void removeCurrency();
+    // 导入汇率...: a file's rates into the working copy; the unknown symbols
+    // are added when the user says so; what was done is told.
+    void importRates();
     std::optional<CurrencyEntry> runEntry(const QString& title, const CurrencyEntry& start);
     // Gives the rate edits to the records they show.
     void giveRateEdits();
@@ -91,6 +98,7 @@ private:
     AppState& state_;
     CurrencyEntryPage entryPage_;
     EntryFunction entryOverride_;
+    FileDialog ratesOpen_;
     Tab nextTab_ = ValuesTab;
     CurrencyTable* table_ = nullptr;
     QTabWidget* tabs_ = nullptr;

@@ -22,6 +22,7 @@ enum : int {
     TipCancel = 24112,
     TipListChoice = 24113,
     TipValueCancel = 24114,
+    CurrencyImportRates = 24202,
 };
 
 // What the editors' pages answer: Done after a change, or nothing to redo.

@@ -52,6 +52,12 @@ FileDialog FileDialog::plotSave(const DisplayScale& scale)
 }
 FileDialog FileDialog::csvOpen(const DisplayScale& scale) { return make(Open, scale, 42000, "csv"); }
 FileDialog FileDialog::csvSave(const DisplayScale& scale) { return make(Save, scale, 42000, "csv"); }
+FileDialog FileDialog::ratesOpen(const DisplayScale& scale)
+{
+    FileDialog d(Open, scale);
+    d.setFilter(uiText(42014), QStringLiteral("*.xml *.csv"));
+    return d;
+}
 
 FileDialog::FileDialog(Kind kind, const DisplayScale& scale) : kind_(kind), scale_(scale) {}
 

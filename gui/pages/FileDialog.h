@@ -27,6 +27,7 @@ public:
     static FileDialog plotSave(const DisplayScale& scale);
     static FileDialog csvOpen(const DisplayScale& scale);
     static FileDialog csvSave(const DisplayScale& scale);
+    static FileDialog ratesOpen(const DisplayScale& scale);
 
     FileDialog(Kind kind, const DisplayScale& scale);
 

@@ -24,6 +24,7 @@ struct RecordingTarget final : KeyTokenTarget {
     bool saveSummary(const std::string& path) override { return file("summary-save", path); }
     bool importCsv(const std::string& path) override { return file("csv-import", path); }
     bool exportCsv(const std::string& path) override { return file("csv-export", path); }
+    bool importRates(const std::string& path) override { return file("rates-import", path); }
 
     bool file(const char* what, const std::string& path)
     {
@@ -83,6 +84,8 @@ TEST(KeyTokens, EveryFormReachesItsCallAndTheRestAreRefused)
         {"dataset-load:/x/y.tbf", "dataset-load /x/y.tbf"},
         {"csv-import:/x/a b.csv", "csv-import /x/a b.csv"},
         {"csv-export:out.csv", "csv-export out.csv"},
+        {"rates-import:/x/eurofxref.xml", "rates-import /x/eurofxref.xml"},
+        {"rates-import:", "refused"},
         {"summary-save:s.txt", "summary-save s.txt"},
         {"dataset-save:", "refused"},
         {"summary-save:", "refused"},
