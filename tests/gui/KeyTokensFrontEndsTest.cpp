@@ -168,6 +168,9 @@ TEST_F(KeyTokensFrontEnds, TheSameTokensDoTheSameInBoth)
         {Mode::Simple, Logic::Algebraic, "1 5 0 SetTaxRate"},
         {Mode::Statistics, Logic::Algebraic, "1 #104 2 #104 3 #105 #101 dataset-load:" + file("missing.tbf")},
         {Mode::Statistics, Logic::Algebraic, "summary-save:" + file("no/such/folder.txt") + " 4"},
+        {Mode::Currency, Logic::Algebraic,
+         "rates-import:" TB_SOURCE_DIR "/tests/modes/fixtures/reference-rates.xml field:1 5 0"},
+        {Mode::Currency, Logic::Algebraic, "rates-import:" + file("missing.xml") + " 1"},
         // Refused before anything is played, with the same message.
         {Mode::Simple, Logic::Algebraic, "5 bogus"},
         {Mode::Simple, Logic::Algebraic, "field:x"},
@@ -185,8 +188,8 @@ TEST_F(KeyTokensFrontEnds, TheSameTokensDoTheSameInBoth)
     }
     // The table reaches every kind of outcome.
     EXPECT_EQ(refused, 4);
-    EXPECT_EQ(failed, 2);
-    EXPECT_EQ(messaged, 3);
+    EXPECT_EQ(failed, 3);
+    EXPECT_EQ(messaged, 5);
     EXPECT_EQ(throughDriver(Mode::Simple, Logic::Algebraic, "5 + 3 = UNDO").texts.at(0), "3");
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,6 +43,7 @@
 #include "skin/SkinFile.h"
 #include "tests/engine/ScratchFolderTest.h"
 #include "tests/gui/GuiFixtures.h"
+#include "tests/gui/PageDriving.h"
 #include "tests/gui/ProgramRun.h"
 
 namespace tb {
@@ -463,6 +465,91 @@ TEST_F(TableEditorsTest, ValuesTabGivesEditedRatesToTheirRecords)
     const CurrencyTable& table = *run->state().currencyTable();
     EXPECT_DOUBLE_EQ(table.records()[std::size_t(rowOf(table, u"ARS"))].rate, 4.0);
     EXPECT_DOUBLE_EQ(run->state().currencyMode().rate(), 2.038 / 4.0);
+}
+
+const QString kRatesFixture = QStringLiteral(TB_SOURCE_DIR "/tests/modes/fixtures/reference-rates.xml");
+constexpr double kDollarsPerEuro = 1.0823; // the fixture's USD rate
+
+TEST_F(TableEditorsTest, ImportedRatesGoIntoTheEditAndCancelUndoesThem)
+{
+    auto run = start(4);
+    const std::vector<CurrencyRecord> before = run->state().currencyTable()->records();
+    const QString notRates = QString::fromStdString(dir + "/notes.csv");
+    {
+        QFile f(notRates);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("See the bank's page.\n");
+    }
+    run->edit<CurrencyEditPage>(command::Currencies, [&](CurrencyEditPage& page) {
+        page.setMessages(recording(true));
+        const CurrencyTable& table = *run->state().currencyTable();
+        // A file that is no rates file is told, and nothing changes.
+        test::chooseFile(notRates);
+        press(page, editorcmd::CurrencyImportRates);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        EXPECT_TRUE(messages[0].text.startsWith("文件 \"" + notRates + "\" 既不是")) << messages[0].text.toStdString();
+        EXPECT_EQ(table.records().size(), 56u);
+
+        // What the values tab holds is kept; the unknown symbols are asked about, once.
+        messages.clear();
+        page.rateEdit(0)->setText("3"); // ARS, not in the file
+        test::chooseFile(kRatesFixture);
+        press(page, editorcmd::CurrencyImportRates);
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].text, "列表中没有这 2 种货币: RON, TRY。把它们加入列表吗?");
+        EXPECT_EQ(messages[0].kind, MessageKind::Question);
+        EXPECT_EQ(messages[1].text, "更新了 6 种货币的汇率, 增加了 2 种货币, 忽略了 0 个条目。\n汇率日期: 2026-12-17");
+        EXPECT_EQ(messages[1].kind, MessageKind::Information);
+        EXPECT_EQ(page.ratesDialog().path(), kRatesFixture);
+        EXPECT_EQ(table.records().size(), 58u);
+        EXPECT_EQ(page.valueBox(0)->count(), 58);
+        EXPECT_EQ(page.valueBox(0)->currentText(), "(ARS) Argentina Pesos");
+        EXPECT_EQ(page.rateEdit(0)->text(), "3");
+        EXPECT_DOUBLE_EQ(table.records()[std::size_t(rowOf(table, u"ARS"))].rate, 3.0);
+        page.valueBox(1)->setCurrentIndex(table.findVisiblePosition(u"TRY"));
+        EXPECT_EQ(page.valueBox(1)->currentText(), "(TRY) TRY");
+        EXPECT_EQ(page.rateEdit(1)->text(),
+                  toQString(CurrencyTable::rateTextFor(35.2140 / kDollarsPerEuro, run->state().world().numbers())));
+        press(page, editorcmd::CurrencyCancel);
+    });
+    const CurrencyTable& table = *run->state().currencyTable();
+    ASSERT_EQ(table.records().size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(table.records()[i].symbol, before[i].symbol);
+        EXPECT_EQ(table.records()[i].rate, before[i].rate);
+    }
+    EXPECT_DOUBLE_EQ(run->state().currencyMode().rate(), 1.29937 / 2.919);
+}
+
+TEST_F(TableEditorsTest, ImportedRatesConvertAfterOkAndAfterARestart)
+{
+    {
+        auto run = start(4);
+        run->edit<CurrencyEditPage>(command::Currencies, [&](CurrencyEditPage& page) {
+            page.setMessages(recording(false)); // the unknown symbols are not added
+            page.showTab(CurrencyEditPage::CurrencyTab);
+            test::chooseFile(kRatesFixture);
+            press(page, editorcmd::CurrencyImportRates);
+            ASSERT_EQ(messages.size(), 2u);
+            EXPECT_EQ(messages[1].text,
+                      "更新了 6 种货币的汇率, 增加了 0 种货币, 忽略了 2 个条目。\n汇率日期: 2026-12-17");
+            const CurrencyTable& table = *run->state().currencyTable();
+            EXPECT_EQ(rowOf(table, u"TRY"), -1);
+            page.window()->doneButton()->click();
+        });
+        AppState& s = run->state();
+        ASSERT_TRUE(s.chooseCurrencyFrom(s.currencyTable()->findVisiblePosition(u"USD")));
+        ASSERT_TRUE(s.chooseCurrencyTo(s.currencyTable()->findVisiblePosition(u"EUR")));
+        EXPECT_EQ(s.currencyMode().rate(), 1 / kDollarsPerEuro);
+    }
+    auto again = start(4);
+    EXPECT_EQ(again->w().lists().text(listid::From), "(USD) United States Dollars");
+    EXPECT_EQ(again->w().lists().text(listid::To), "(EUR) Euro Member Countries Euro");
+    EXPECT_EQ(again->state().currencyMode().rate(), 1 / kDollarsPerEuro);
+    again->w().selectField(1);
+    again->type("10823");
+    EXPECT_EQ(again->result(), "10,000.00");
 }
 
 // ---------------------------------------------------------------------------
