@@ -1,6 +1,8 @@
 #include "app/gui/MenuStrip.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTimer>
 #include <QToolButton>
 
@@ -33,11 +35,51 @@ QToolButton* MenuStrip::addMenuButton(QMenu& menu, int textId, const char* name)
     b->setText(texts_.qtext(textId).trimmed());
     b->setMenu(&menu);
     b->setPopupMode(QToolButton::InstantPopup);
+    // The menus' names are never squeezed (English ones are long); the tool buttons give way.
+    b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     strip_->layout()->addWidget(b);
     return b;
 }
+
+namespace {
+
+// Where the desktop has no icon theme: a plain drawing of our own, as narrow as an
+// icon (a text would crowd out the menus' names).
+QIcon drawnIcon(int command, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal u = size / 16.0;
+    p.setPen(QPen(QColor(40, 40, 40), 1.2 * u));
+    p.setBrush(Qt::white);
+    switch (command) {
+    case command::ToolCopy:
+        p.drawRect(QRectF(2 * u, 2 * u, 8 * u, 9 * u));
+        p.drawRect(QRectF(6 * u, 5 * u, 8 * u, 9 * u));
+        break;
+    case command::ToolPaste:
+        p.drawRect(QRectF(3 * u, 3 * u, 10 * u, 11 * u));
+        p.setBrush(QColor(40, 40, 40));
+        p.drawRect(QRectF(6 * u, 1.5 * u, 4 * u, 3 * u));
+        break;
+    default: { // undo: a bent arrow
+        p.setBrush(Qt::NoBrush);
+        QPainterPath path(QPointF(4 * u, 7 * u));
+        path.cubicTo(QPointF(8 * u, 3 * u), QPointF(15 * u, 6 * u), QPointF(11 * u, 13 * u));
+        p.drawPath(path);
+        p.drawLine(QPointF(4 * u, 7 * u), QPointF(4 * u, 2.5 * u));
+        p.drawLine(QPointF(4 * u, 7 * u), QPointF(8.5 * u, 7 * u));
+        break;
+    }
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 QToolButton* MenuStrip::addToolButton(int command, const QString& tip, const char* icon)
 {
@@ -45,10 +87,8 @@ QToolButton* MenuStrip::addToolButton(int command, const QString& tip, const cha
     b->setObjectName(QStringLiteral("tool%1").arg(command));
     b->setToolTip(tip);
     const QIcon themed = QIcon::fromTheme(QString::fromLatin1(icon));
-    if (themed.isNull())
-        b->setText(tip);
-    else
-        b->setIcon(themed);
+    b->setIcon(themed.isNull() ? drawnIcon(command, scale_.px(16)) : themed);
+    b->setIconSize(QSize(scale_.px(16), scale_.px(16)));
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     strip_->layout()->addWidget(b);

@@ -13,7 +13,7 @@
 namespace tb {
 
 namespace {
-constexpr int kTextTitle = 40078, kTextSelectAll = 40185, kTextClearAll = 41500, kTextApply = 41501,
+constexpr int kTextTitle = 40078, kTextSelectAll = 41906, kTextClearAll = 41500, kTextApply = 41501,
               kTextCancel = 46205;
 } // namespace
 
