@@ -63,10 +63,10 @@ TEST_F(KeysRates, AFileThatFailsChangesNothingAndSaysWhy)
 
     const std::string rates = dir + "/rates.csv";
     std::ofstream(rates) << "Symbol,Rate\nEUR,0.5\nJPY,0\n";
-    const KeysRun csv = run({"rates-import:" + rates});
+    const KeysRun csv = run({"--lang", "en", "rates-import:" + rates});
     EXPECT_EQ(csv.status, 0);
     EXPECT_EQ(csv.out, "50.00\n");
-    EXPECT_EQ(csv.err, "message: 更新了 1 种货币的汇率, 增加了 0 种货币, 忽略了 1 个条目。\n");
+    EXPECT_EQ(csv.err, "message: Rates updated for 1 currencies, 0 currencies added, 1 entries ignored.\n");
 }
 
 TEST_F(KeysRates, OtherModesRefuseTheTokenBeforeAnyKey)
