@@ -1,5 +1,6 @@
 #include "controls/ControlsAccessible.h"
 
+#include "controls/CurrencyRowsView.h"
 #include <map>
 
 #include <QAccessible>
@@ -278,12 +279,43 @@ private:
     MemoryPanel* panel_;
 };
 
+// The currency table's header: its column titles, pressed as they are tapped
+// (sort, or show / hide all).
+class CurrencyHeaderAccessible : public ItemsAccessible {
+public:
+    explicit CurrencyHeaderAccessible(CurrencyHeader* header)
+        : ItemsAccessible(header, QAccessible::Row), header_(header)
+    {
+    }
+
+    int itemCount() const override { return 4; }
+    QString itemText(int index) const override { return CurrencyHeader::spokenTitle(index); }
+    QAccessible::Role itemRole(int) const override { return QAccessible::ColumnHeader; }
+    QAccessible::State itemState(int) const override { return {}; }
+    QRect itemRect(int index) const override
+    {
+        const int k = header_->width() / CurrencyColumns::kWidth;
+        return {CurrencyColumns::left(index) * k, 0, CurrencyColumns::width(index) * k, header_->height()};
+    }
+    bool activates() const override { return true; }
+    bool activateItem(int index) override
+    {
+        header_->tap(index);
+        return true;
+    }
+
+private:
+    CurrencyHeader* header_;
+};
+
 QAccessibleInterface* controlsFactory(const QString&, QObject* object)
 {
     if (auto* rows = qobject_cast<ScrollingRows*>(object))
         return new RowsAccessible(rows);
     if (auto* grid = qobject_cast<GridControl*>(object))
         return new GridAccessible(grid);
+    if (auto* header = qobject_cast<CurrencyHeader*>(object))
+        return new CurrencyHeaderAccessible(header);
     if (auto* memory = qobject_cast<MemoryPanel*>(object))
         return new MemoryAccessible(memory);
     return nullptr;

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "controls/CheckListBox.h"
+#include "controls/ControlsAccessible.h"
 #include "controls/DialogMessages.h"
 #include "modes/CurrencyTable.h"
 #include "platform/TapAndHold.h"
@@ -14,7 +15,7 @@
 namespace tb {
 
 namespace {
-constexpr int kTextSymbol = 40101, kTextCurrency = 40102, kTextRate = 40099;
+constexpr int kTextSymbol = 40101, kTextCurrency = 40102, kTextRate = 40099, kTextShowOrHideAll = 41999;
 const QColor kHeaderFill{217, 205, 192};
 const QColor kLineColour{170, 170, 170};
 const QColor kOddRowFill{206, 227, 206};
@@ -42,7 +43,14 @@ CurrencyHeader::CurrencyHeader(QWidget* parent, const DisplayScale& scale)
     : QWidget(parent), scale_(scale), font_(createUiFont(11, 600, 0, false, scale.scaleShift)),
       checkBox_(ImageSheet::fromAsset(res::assetid::kCheckBox, res::assetid::kCheckBox2x, scale))
 {
+    installControlsAccessibility();
     setFixedSize(scale.px(CurrencyColumns::kWidth), scale.px(kHeight));
+}
+
+QString CurrencyHeader::spokenTitle(int column)
+{
+    const int titles[] = {kTextShowOrHideAll, kTextSymbol, kTextCurrency, kTextRate};
+    return column >= 0 && column < 4 ? uiText(titles[column]) : QString();
 }
 
 void CurrencyHeader::paintEvent(QPaintEvent*)

@@ -28,6 +28,10 @@ class CurrencyHeader : public QWidget {
 public:
     static constexpr int kHeight = 16;
     CurrencyHeader(QWidget* parent, const DisplayScale& scale);
+    // What a screen reader says for a column's title (the check column's is drawn).
+    static QString spokenTitle(int column);
+    // As a tap on the column's title does.
+    void tap(int column) { emit tapped(column); }
 signals:
     void tapped(int column);
 

@@ -478,8 +478,12 @@ void ScreenAccessibility::sync()
     MainScreen& screen = window_.screen();
     for (const ScreenReadout& r : screen.readouts())
         wanted.emplace_back(Kind::Readout, readoutId(r));
-    for (int id : window_.lists().ids())
+    for (int id : window_.lists().ids()) {
         wanted.emplace_back(Kind::List, id);
+        // The open list box says which list it is, in the language of the moment.
+        if (QListWidget* box = window_.lists().listWidget(id); box && box->accessibleName() != listName(id))
+            box->setAccessibleName(listName(id));
+    }
     // Keys in reading order: by row, then from the left.
     std::vector<const KeyButton*> keys;
     Keypad& pad = screen.keypad();
@@ -527,10 +531,6 @@ void ScreenAccessibility::announceChanges()
         QAccessible::updateAccessibility(&event);
     }
     for (ScreenPart* part : parts_) {
-        // The open list box says which list it is, in the language of the moment.
-        if (part->kind == ScreenPart::Kind::List)
-            if (QListWidget* box = window_.lists().listWidget(part->id); box && box->accessibleName() != listName(part->id))
-                box->setAccessibleName(listName(part->id));
         const auto [said, on] = heardOf(part);
         if (said != part->said) {
             if (part->kind == ScreenPart::Kind::Key) {

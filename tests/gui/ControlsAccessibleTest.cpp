@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include <QAccessible>
 #include <QWidget>
 
 #include "controls/CheckListBox.h"
 #include "controls/ControlsAccessible.h"
+#include "controls/CurrencyRowsView.h"
 #include "controls/GridControl.h"
 #include "platform/QtText.h"
 #include "resources/Language.h"
@@ -101,6 +103,22 @@ TEST_F(ControlsAccessibleTest, TheGridIsATableOfTitlesAndCellsWithItsSelection)
     EXPECT_TRUE(grid.isSelected(0, 1));
     EXPECT_TRUE(second->state().selected);
     EXPECT_FALSE(table->child(2)->state().selected);
+}
+
+TEST_F(ControlsAccessibleTest, TheCurrencyHeadersTitlesArePressedAsTheyAreTapped)
+{
+    CurrencyHeader header(host_.get(), DisplayScale::fromScale(1));
+    std::vector<int> tapped;
+    QObject::connect(&header, &CurrencyHeader::tapped, [&tapped](int column) { tapped.push_back(column); });
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(&header);
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->childCount(), 4);
+    EXPECT_EQ(row->child(2)->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(row->child(2)->text(QAccessible::Name), toQString(res::text(40102)));
+    EXPECT_FALSE(row->child(0)->text(QAccessible::Name).isEmpty()); // the check column, drawn as a box
+    row->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    row->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(tapped, (std::vector<int>{2, 0}));
 }
 
 } // namespace
