@@ -34,7 +34,7 @@ DropDownList::DropDownList(int x, int y, int closedWidth, int openWidth, QWidget
     listBox_->hide();
     listBox_->setObjectName(QStringLiteral("list%1").arg(listId));
     listBox_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    listBox_->setLineWidth(1);
+    listBox_->setLineWidth(scale.px(1));
     listBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     listBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listBox_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -74,12 +74,12 @@ void DropDownList::takeEntries()
 
 void DropDownList::position()
 {
-    const int h = scale_.px(kItemHeight) * int(entries_.size()) + 3;
+    const int h = scale_.px(kItemHeight) * int(entries_.size()) + scale_.px(3);
     const int most = scale_.px(kMaxOpenHeight);
     listBox_->setGeometry(x_, y_ + scale_.px(19), openWidth_, h < most ? h : most);
 }
 
-void DropDownList::draw(QImage& dc, const QFont& font, const QColor& textColour) const
+void DropDownList::draw(QImage& dc, const QFont& font, const QColor& textColour, const FocusMarkColours& mark) const
 {
     const int k = 1 << scale_.scaleShift;
     (isOpen_ ? arrows_.open : arrows_.closed).copyTo(dc, x_ + closedWidth_ - kArrowWidth * k, y_);
@@ -95,12 +95,29 @@ void DropDownList::draw(QImage& dc, const QFont& font, const QColor& textColour)
     painter.setClipRect(textRect_);
     const QString fitted = fitTextToWidth(text_, painter.fontMetrics(), textRect_.width() - 2 * k);
     painter.drawText(textRect_, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, fitted);
+    painter.end();
+    if (focused_)
+        drawFocusMark(dc, textArea_.adjusted(k, k, 0, -k), mark, k);
 }
 
 bool DropDownList::openAt(const QPoint& point)
 {
     if (!boxRect_.contains(point))
         return false;
+    open();
+    return true;
+}
+
+bool DropDownList::isOpenKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (key == Qt::Key_Down)
+        return mods == Qt::AltModifier;
+    return (key == Qt::Key_F4 || key == Qt::Key_Space) && mods == Qt::NoModifier;
+}
+
+void DropDownList::open()
+{
     isOpen_ = true;
     listBox_->show();
     listBox_->raise();
@@ -112,7 +129,6 @@ bool DropDownList::openAt(const QPoint& point)
         bar->setValue(std::min(selected_, bar->maximum()));
     }
     listBox_->setFocus();
-    return true;
 }
 
 void DropDownList::close()
@@ -149,8 +165,11 @@ void DropDownList::refill()
 
 bool DropDownList::eventFilter(QObject* watched, QEvent* event)
 {
+    const auto isDismissKey = [](int key) {
+        return key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    };
     if (watched == listBox_ && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && isOpen_) {
+        && isDismissKey(static_cast<QKeyEvent*>(event)->key()) && isOpen_) {
         close();
         if (onDismissed)
             onDismissed(listId_);

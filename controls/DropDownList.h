@@ -7,8 +7,12 @@
 // Use: construct it when the mode is entered, draw() it into the back buffer,
 // openAt() on a pen press, close() on any pen press while open. When the user
 // picks an entry the list calls onChosen(listId); the window then calls
-// onSelect(listId), redraws the box and acts on selected(). Escape or losing
-// the focus closes it without a choice and calls onDismissed(listId).
+// onSelect(listId), redraws the box and acts on selected(). Escape (or Tab)
+// closes it without a choice and calls onDismissed(listId).
+//
+// The keyboard: a list that has the keyboard focus draws the focus mark in its
+// box, and Alt+Down, F4 or Space open it (openKey). While it is open its list
+// box has the focus: the arrows move in it and Enter chooses.
 #include <functional>
 #include <QColor>
 #include <QFont>
@@ -19,6 +23,7 @@
 #include <QStringList>
 
 #include "platform/DisplayScale.h"
+#include "platform/Drawing.h"
 #include "platform/ImageSheet.h"
 
 class QListWidget;
@@ -49,11 +54,20 @@ public:
                  const ImageSheet& boxSheet, const DropDownArrows& arrows, const DisplayScale& scale, Fill fill);
     ~DropDownList() override; // destroys the list box
 
-    // Into the back buffer, with the window's font and text colour.
-    void draw(QImage& dc, const QFont& font, const QColor& textColour = Qt::black) const;
+    // Into the back buffer, with the window's font and text colour (and the
+    // skin's colours for the focus mark).
+    void draw(QImage& dc, const QFont& font, const QColor& textColour = Qt::black,
+              const FocusMarkColours& mark = {}) const;
     // Opens when the device point lies in the box.
     bool openAt(const QPoint& point);
+    void open();
     void close();
+    // Whether this key opens a list that has the focus (Alt+Down, F4, Space).
+    static bool isOpenKey(int qtKey, Qt::KeyboardModifiers modifiers);
+
+    // The keyboard focus, shown by the mark that draw() adds in the given colours.
+    void setFocused(bool on) { focused_ = on; }
+    bool isFocused() const { return focused_; }
     // Takes the list box's current entry when the id is this list's.
     bool onSelect(int listId);
     int selected() const { return selected_; }
@@ -85,6 +99,7 @@ private:
     QRect boxRect_, textArea_, textRect_;
     QListWidget* listBox_ = nullptr;
     bool isOpen_ = false;
+    bool focused_ = false;
     QString text_;
     int listId_;
     int selected_ = 0;

@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QToolTip>
 #include <QScreen>
+#include <QStyle>
+
+#include "platform/ScaledStyle.h"
 
 namespace tb {
 
@@ -53,12 +56,14 @@ void DisplayScale::applyToApplication() const
 {
     // The desktop's font, taken at the first call (kept for the whole process).
     static const QFont* const desktopFont = new QFont(QApplication::font());
+    static const QString* const desktopStyle = new QString(QApplication::style()->name());
     static bool doubled = false;
     QFont font = *desktopFont;
     if (!scaleShift) {
         if (doubled) {
             QApplication::setFont(font);
             QToolTip::setFont(font);
+            QApplication::setStyle(*desktopStyle);
         }
         doubled = false;
         return;
@@ -70,6 +75,7 @@ void DisplayScale::applyToApplication() const
         font.setPointSizeF(font.pointSizeF() * (1 << scaleShift));
     QApplication::setFont(font);
     QToolTip::setFont(font);
+    QApplication::setStyle(new ScaledStyle(1 << scaleShift, *desktopStyle));
 }
 
 DisplayScale DisplayScale::fromScreen(const QScreen* screen)

@@ -37,9 +37,10 @@ struct DisplayScale {
     // Before the application is made: a ratio such as 1.5 becomes 2, so that the
     // rule above gives whole device pixels.
     static void roundDevicePixelRatio();
-    // Doubled: the application's font (menus, tooltips, message boxes and Qt's
-    // dialogs) doubles with the screen; at 1x it is the desktop's again. Before the
-    // windows are made (again when the view size changes).
+    // Doubled: the application's font and the style's sizes (menus, tooltips,
+    // message boxes, scroll bars and Qt's dialogs) double with the screen; at 1x
+    // they are the desktop's again. Before the windows are made (again when the
+    // view size changes).
     void applyToApplication() const;
     // The device pixels of one base pixel on the screen.
     int devicePixelsPerBasePixel(double devicePixelRatio) const;

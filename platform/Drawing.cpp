@@ -1,6 +1,7 @@
 #include "platform/Drawing.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <QPainter>
 #include <QPolygon>
 
@@ -182,6 +183,27 @@ void fillPolygon(QImage& dst, const QPoint* points, int count, const QColor& col
     p.setPen(QPen(colour, 1));
     p.setBrush(colour);
     p.drawPolygon(points, count);
+}
+
+void drawFocusMark(QImage& dst, const QRect& rect, const FocusMarkColours& colours, int dot)
+{
+    if (dst.isNull() || rect.width() < 2 * dot || rect.height() < 2 * dot || dot < 1)
+        return;
+    QColor ink = colours.dark;
+    if (dst.rect().contains(rect.topLeft())) {
+        const int under = qGray(dst.pixel(rect.topLeft()));
+        if (std::abs(qGray(colours.light.rgb()) - under) > std::abs(qGray(colours.dark.rgb()) - under))
+            ink = colours.light;
+    }
+    const int right = rect.right() - dot + 1, bottom = rect.bottom() - dot + 1;
+    for (int x = rect.left(); x <= right; x += 2 * dot) {
+        fillRect(dst, QRect(x, rect.top(), dot, dot), ink);
+        fillRect(dst, QRect(x, bottom, dot, dot), ink);
+    }
+    for (int y = rect.top() + 2 * dot; y < bottom; y += 2 * dot) {
+        fillRect(dst, QRect(rect.left(), y, dot, dot), ink);
+        fillRect(dst, QRect(right, y, dot, dot), ink);
+    }
 }
 
 } // namespace tb

@@ -43,6 +43,14 @@ void drawPolyline(QImage& dst, const QPoint* points, int count, const QColor& co
 // A polygon filled and outlined in one colour.
 void fillPolygon(QImage& dst, const QPoint* points, int count, const QColor& colour);
 
+// The keyboard-focus mark: dots of `dot` x `dot` pixels, one dot apart, along the
+// inside of `rect`, in whichever of the two colours stands out more from the
+// picture under the mark's corner (the skin's dark and light frame colours).
+struct FocusMarkColours {
+    QColor dark = Qt::black, light = Qt::white;
+};
+void drawFocusMark(QImage& dst, const QRect& rect, const FocusMarkColours& colours, int dot = 1);
+
 // The visible window: the back buffer's changed rectangles are copied to it.
 class ScreenSink {
 public:

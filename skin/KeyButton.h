@@ -51,6 +51,7 @@ public:
     bool hasShift = false, shiftOn = false, hasHyp = false, hypOn = false;
     bool visible = true;
     bool dirty = true;
+    bool focused = false; // has the keyboard focus: the keypad draws its mark
 };
 
 } // namespace tb

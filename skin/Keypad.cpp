@@ -299,7 +299,39 @@ void Keypad::drawAll(QImage& dc)
         modelSelector_->draw(dc, sprites_, labels_);
     }
     for (auto& k : keys_)
-        k->draw(dc, sprites_, labels_);
+        drawKey(*k, dc);
+}
+
+void Keypad::drawKey(KeyButton& key, QImage& dc)
+{
+    key.draw(dc, sprites_, labels_);
+    if (key.focused && key.visible) {
+        const int inset = scale_.px(3);
+        drawFocusMark(dc, key.drawnRect(sprites_).adjusted(inset, inset, -inset, -inset),
+                      painter_.focusMarkColours(), scale_.px(1));
+    }
+}
+
+QRect Keypad::setFocusedKey(int code, QImage& dc)
+{
+    QRect changed;
+    for (auto& k : keys_) {
+        const bool focus = code != 0 && k->code1 == code && k->visible;
+        if (focus == k->focused)
+            continue;
+        k->focused = focus;
+        drawKey(*k, dc);
+        changed |= k->drawnRect(sprites_);
+    }
+    return changed;
+}
+
+int Keypad::focusedKey() const
+{
+    for (const auto& k : keys_)
+        if (k->focused)
+            return k->code1;
+    return 0;
 }
 
 void Keypad::drawCurrent(QImage& dc)
@@ -308,7 +340,7 @@ void Keypad::drawCurrent(QImage& dc)
         drawAll(dc);
         fullRedraw_ = false;
     } else if (current_) {
-        current_->draw(dc, sprites_, labels_);
+        drawKey(*current_, dc);
     }
 }
 
@@ -319,7 +351,7 @@ void Keypad::drawCurrentAndCopy(QImage& backBuffer, ScreenSink& screen)
         fullRedraw_ = false;
         screen.copyToScreen(keypadBand());
     } else if (current_) {
-        current_->draw(backBuffer, sprites_, labels_);
+        drawKey(*current_, backBuffer);
         screen.copyToScreen(current_->drawnRect(sprites_));
     }
 }

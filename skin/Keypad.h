@@ -59,6 +59,11 @@ public:
     void drawCurrent(QImage& dc);
     void drawCurrentAndCopy(QImage& backBuffer, ScreenSink& screen);
 
+    // The key with this plain code takes the keyboard focus (0: none) and shows
+    // its mark; answers the device rectangles to redraw (the old key's and the new).
+    QRect setFocusedKey(int code, QImage& dc);
+    int focusedKey() const;
+
     // The area where taps reach the keypad, and the band below its top that the
     // window copies after a tap (device pixels).
     QRect keypadArea() const;
@@ -94,6 +99,7 @@ private:
     void setHypState(bool on);
     void playClick();
     std::unique_ptr<KeyButton> makeKey(const KeyDef& def) const;
+    void drawKey(KeyButton& key, QImage& dc);
 
     const SkinPainter& painter_;
     ScreenSettings settings_;

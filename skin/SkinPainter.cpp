@@ -105,4 +105,9 @@ void SkinPainter::drawFieldBox(QImage& dc, int x, int y, int w) const
     blockCopy(dc, s.px(x + w - 5), s.px(y), fieldBox_, s.px(6), 0, s.px(5), s.px(20));
 }
 
+FocusMarkColours SkinPainter::focusMarkColours() const
+{
+    return {colourFromRef(skin_.shadowColour()), colourFromRef(skin_.highlightColour())};
+}
+
 } // namespace tb

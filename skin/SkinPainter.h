@@ -7,6 +7,7 @@
 
 #include "engine/Mode.h"
 #include "platform/DisplayScale.h"
+#include "platform/Drawing.h"
 
 namespace tb {
 
@@ -30,6 +31,8 @@ public:
     void drawTipBox(QImage& dc) const;
     void drawPanelCaptions(QImage& dc, Mode mode) const;
     void drawFieldBox(QImage& dc, int x, int y, int width) const;
+    // The skin's frame colours, in which the keyboard-focus mark is drawn.
+    FocusMarkColours focusMarkColours() const;
 
 private:
     const SkinFile& skin_;

@@ -2,13 +2,13 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
 #include "app/core/AppState.h"
 #include "app/core/Separators.h"
+#include "app/gui/FocusRing.h"
 #include "app/gui/HardwareKeys.h"
 #include "app/gui/KeyTooltips.h"
 #include "app/gui/MainMenus.h"
@@ -76,6 +76,7 @@ MainWindow::MainWindow(AppState& state, const SkinFile& skin, const DisplayScale
     clipboard_ = std::make_unique<ReadoutClipboard>(state_, *screen_);
     new KeyTooltips(*this);
     new ScreenAccessibility(*this);
+    new FocusRing(this, *lists_, *screen_, *this, [this](int code) { tapOrPostKey(code); });
     enterModeScreen(true);
 }
 
@@ -242,9 +243,7 @@ void MainWindow::swapKey(int code)
 {
     state_.keypadKey(code);
     lists_->followFromAndTo(state_);
-    lists_->draw(listid::From, screen_->backBuffer());
-    lists_->draw(listid::To, screen_->backBuffer());
-    copyToScreen(lists_->boxRect(listid::From) | lists_->boxRect(listid::To));
+    copyToScreen(lists_->redrawFromAndTo(screen_->backBuffer()));
 }
 
 int MainWindow::characterKey(char16_t c) const
@@ -333,14 +332,9 @@ void MainWindow::showPanelMenu(const DisplayPanel& panel, QPoint at)
 void MainWindow::listChosen(int id, int index)
 {
     const bool changed = lists_->applyChoice(id, index, state_);
-    if (changed && id == listid::Category) {
-        lists_->draw(listid::From, screen_->backBuffer());
-        lists_->draw(listid::To, screen_->backBuffer());
-        copyToScreen(lists_->boxRect(listid::From) | lists_->boxRect(listid::To));
-    }
-    lists_->draw(id, screen_->backBuffer());
-    if (QListWidget* w = lists_->listWidget(id))
-        copyToScreen(lists_->boxRect(id) | w->geometry());
+    if (changed && id == listid::Category)
+        copyToScreen(lists_->redrawFromAndTo(screen_->backBuffer()));
+    copyToScreen(lists_->redraw(id, screen_->backBuffer()));
     if (changed)
         refreshDisplay();
 }

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "app/gui/MainMenus.h"
+#include "app/gui/MenuArrowKeys.h"
 #include "platform/UiTexts.h"
 
 namespace tb {
@@ -26,6 +27,9 @@ MenuStrip::MenuStrip(QWidget* window, int top, const DisplayScale& scale, const 
         QObject::connect(menu, &QMenu::triggered, strip_, relay);
     fillMainMenu(main_, texts_);
     fillPanelMenu(panel_, texts_);
+    new MenuArrowKeys(strip_, {&main_, &mode_, &options_}, [this](int i) -> QWidget* {
+        return i == 0 ? mainButton_ : i == 1 ? modeButton_ : optionsButton_;
+    });
 }
 
 QToolButton* MenuStrip::addMenuButton(QMenu& menu, int textId, const char* name)
@@ -106,11 +110,17 @@ void MenuStrip::ensureButtons(bool undoEnabled)
     mainButton_ = addMenuButton(main_, 40024, "menuButton");
     modeButton_ = addMenuButton(mode_, 40014, "modeButton");
     optionsButton_ = addMenuButton(options_, 40030, "optionsButton");
-    row->addStretch(1);
     addToolButton(command::ToolCopy, texts_.qtext(40051), "edit-copy");
     addToolButton(command::ToolPaste, texts_.qtext(40052), "edit-paste");
     undo_ = addToolButton(command::ToolUndo, texts_.qtext(41202), "edit-undo");
     undo_->setEnabled(undoEnabled);
+    // Equal shares of the bar, whatever the buttons' natural widths: the same
+    // layout at every scale, doubled at scale 2.
+    for (int i = 0; i < row->count(); ++i) {
+        QWidget* b = row->itemAt(i)->widget();
+        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
+        row->setStretch(i, 1);
+    }
     for (QWidget* w : strip_->findChildren<QWidget*>())
         w->show();
 }

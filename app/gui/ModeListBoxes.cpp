@@ -73,7 +73,11 @@ void ModeListBoxes::build(Mode mode, AppState& state)
             if (onChosen)
                 onChosen(listId, raw->selected());
         };
-        list->onDismissed = [this](int) { window_->setFocus(); };
+        list->onDismissed = [this](int listId) {
+            window_->setFocus();
+            if (onDismissed)
+                onDismissed(listId);
+        };
         lists_.push_back(std::move(list));
     }
 }
@@ -175,16 +179,85 @@ DropDownList* ModeListBoxes::find(int id) const
     return nullptr;
 }
 
+void ModeListBoxes::drawList(const DropDownList& list, QImage& dc) const
+{
+    list.draw(dc, font_, Qt::black, focusMarkColours ? focusMarkColours() : FocusMarkColours{});
+}
+
 void ModeListBoxes::draw(int id, QImage& dc) const
 {
     if (const DropDownList* l = find(id))
-        l->draw(dc, font_);
+        drawList(*l, dc);
+}
+
+QRect ModeListBoxes::redraw(int id, QImage& dc) const
+{
+    const DropDownList* l = find(id);
+    if (!l)
+        return {};
+    drawList(*l, dc);
+    return l->boxRect() | l->listBox()->geometry();
+}
+
+QRect ModeListBoxes::redrawFromAndTo(QImage& dc) const
+{
+    draw(listid::From, dc);
+    draw(listid::To, dc);
+    return boxRect(listid::From) | boxRect(listid::To);
 }
 
 void ModeListBoxes::drawAll(QImage& dc) const
 {
     for (const auto& l : lists_)
-        l->draw(dc, font_);
+        drawList(*l, dc);
+}
+
+int ModeListBoxes::focusedList() const
+{
+    for (const auto& l : lists_)
+        if (l->isFocused())
+            return l->listId();
+    return 0;
+}
+
+QRect ModeListBoxes::setFocusedList(int id, QImage& dc)
+{
+    QRect changed;
+    for (auto& l : lists_) {
+        const bool focus = l->listId() == id;
+        if (focus == l->isFocused())
+            continue;
+        l->setFocused(focus);
+        drawList(*l, dc);
+        changed |= l->boxRect();
+    }
+    return changed;
+}
+
+int ModeListBoxes::openFocused()
+{
+    for (auto& l : lists_) {
+        if (l->isFocused() && !l->isOpen()) {
+            l->open();
+            return l->listId();
+        }
+    }
+    return 0;
+}
+
+std::vector<int> ModeListBoxes::readingOrder() const
+{
+    std::vector<const DropDownList*> order;
+    for (const auto& l : lists_)
+        order.push_back(l.get());
+    std::stable_sort(order.begin(), order.end(), [](const DropDownList* a, const DropDownList* b) {
+        return a->boxRect().top() != b->boxRect().top() ? a->boxRect().top() < b->boxRect().top()
+                                                        : a->boxRect().left() < b->boxRect().left();
+    });
+    std::vector<int> out;
+    for (const DropDownList* l : order)
+        out.push_back(l->listId());
+    return out;
 }
 
 QRect ModeListBoxes::boxRect(int id) const

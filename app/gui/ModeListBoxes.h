@@ -51,6 +51,11 @@ public:
 
     void drawAll(QImage& dc) const;
     void draw(int id, QImage& dc) const;
+    // Draws a list's box and answers the device area that changed: the box and
+    // where its list box shows (or showed).
+    QRect redraw(int id, QImage& dc) const;
+    // The from and to boxes (after a swap or a new category); their area.
+    QRect redrawFromAndTo(QImage& dc) const;
     // Device rectangle of a list's closed box (empty when it does not exist).
     QRect boxRect(int id) const;
 
@@ -60,6 +65,17 @@ public:
     int closeOpen();
     int openList() const;
     bool isOpen() const { return openList() != 0; }
+
+    // The keyboard focus: the list that has it (0: none), given to `id` (0: to
+    // none); the boxes whose mark changed are drawn again, their rectangle answered.
+    int focusedList() const;
+    QRect setFocusedList(int id, QImage& dc);
+    // Opens the focused list (the keyboard's open keys); its id, or 0.
+    int openFocused();
+    // The lists' ids in the order a reader sees them (by rows, then left to right).
+    std::vector<int> readingOrder() const;
+    // The skin's colours of the focus mark, asked at each drawing.
+    std::function<FocusMarkColours()> focusMarkColours;
 
     int selected(int id) const;
     void setSelected(int id, int index);
@@ -71,9 +87,12 @@ public:
     // Called with (list id, chosen index) when the user picks an entry; the list
     // is closed and shows the entry by then.
     std::function<void(int id, int index)> onChosen;
+    // Called with the list's id when Escape closed it without a choice.
+    std::function<void(int id)> onDismissed;
 
 private:
     DropDownList* find(int id) const;
+    void drawList(const DropDownList& list, QImage& dc) const;
     int fill(int id, QStringList& entries, AppState& state) const;
 
     QWidget* window_;

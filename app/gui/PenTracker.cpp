@@ -1,7 +1,7 @@
 #include "app/gui/PenTracker.h"
 
-#include <QListWidget>
 #include <QTimer>
+#include <QWidget>
 
 #include "app/core/AppState.h"
 #include "app/gui/ModeListBoxes.h"
@@ -61,8 +61,10 @@ void PenTracker::down(const QPoint& p, Qt::MouseButton button)
     selectTappedField(p);
     if (holdPanel(p, button))
         return;
-    if (button == Qt::LeftButton && lists_.openAt(p))
+    if (const int id = button == Qt::LeftButton ? lists_.openAt(p) : 0) {
+        sink_.copyToScreen(lists_.redraw(id, screen_.backBuffer())); // the open arrow
         return;
+    }
     if (!screen_.keypad().keypadArea().contains(p))
         return;
     if (button == Qt::RightButton)
@@ -79,8 +81,7 @@ bool PenTracker::closesPopup()
         return true;
     }
     if (const int id = lists_.closeOpen()) {
-        lists_.draw(id, screen_.backBuffer());
-        sink_.copyToScreen(lists_.boxRect(id) | lists_.listWidget(id)->geometry());
+        sink_.copyToScreen(lists_.redraw(id, screen_.backBuffer()));
         return true;
     }
     return false;

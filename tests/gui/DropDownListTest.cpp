@@ -119,7 +119,7 @@ TEST_F(DropDownListTest, OpenHeightFollowsTheEntriesUpTo150)
 {
     const struct {
         int count, scaleShift, height;
-    } cases[] = {{3, 0, 45}, {10, 0, 143}, {11, 0, 150}, {40, 0, 150}, {3, 1, 87}, {40, 1, 300}};
+    } cases[] = {{3, 0, 45}, {10, 0, 143}, {11, 0, 150}, {40, 0, 150}, {3, 1, 90}, {40, 1, 300}};
     for (const auto& c : cases) {
         DropDownList& list = make(c.count, 0, DisplayScale::fromScale(c.scaleShift + 1));
         const int k = 1 << c.scaleShift;

@@ -36,17 +36,18 @@ struct RecordedMessage {
 class ProgramRun {
 public:
     // Without a mode the run starts in the one the folder's settings saved.
-    explicit ProgramRun(const std::string& folder, std::optional<Mode> mode = Mode::Simple)
+    explicit ProgramRun(const std::string& folder, std::optional<Mode> mode = Mode::Simple, int scale = 1)
         : app_(app()), skin_(res::asset(res::assetid::kBuiltinSkin), QStringLiteral("builtin")),
           state_(std::make_unique<AppState>(folder, warnings_, random_))
     {
         state_->load();
         if (mode)
             state_->settings().currentMode = *mode;
-        skin_.load(0, state_->settings().colourScheme);
+        const DisplayScale displayScale = DisplayScale::fromScale(scale);
+        skin_.load(displayScale.scaleShift, state_->settings().colourScheme);
         MainWindowOptions options;
         options.sound = false;
-        window_ = std::make_unique<MainWindow>(*state_, skin_, DisplayScale::fromScale(1), texts_, options);
+        window_ = std::make_unique<MainWindow>(*state_, skin_, displayScale, texts_, options);
         warnings_.setReceiver(window_.get());
         window_->setMessageHandler([this](const QString& text, MessageKind kind) { messages.push_back({text, kind}); });
         window_->show();
