@@ -16,6 +16,16 @@ int ScaledStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, con
     return size > 0 ? size * factor_ : size;
 }
 
+QSize ScaledStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                                    const QWidget* widget) const
+{
+    const QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+    // The tool buttons' padding is a fixed number of pixels in the style.
+    if (type == CT_ToolButton)
+        return size + (size - contents) * (factor_ - 1);
+    return size;
+}
+
 int ScaledStyle::layoutSpacing(QSizePolicy::ControlType control1, QSizePolicy::ControlType control2,
                                Qt::Orientation orientation, const QStyleOption* option, const QWidget* widget) const
 {

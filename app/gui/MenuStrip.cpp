@@ -114,13 +114,6 @@ void MenuStrip::ensureButtons(bool undoEnabled)
     addToolButton(command::ToolPaste, texts_.qtext(40052), "edit-paste");
     undo_ = addToolButton(command::ToolUndo, texts_.qtext(41202), "edit-undo");
     undo_->setEnabled(undoEnabled);
-    // Equal shares of the bar, whatever the buttons' natural widths: the same
-    // layout at every scale, doubled at scale 2.
-    for (int i = 0; i < row->count(); ++i) {
-        QWidget* b = row->itemAt(i)->widget();
-        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
-        row->setStretch(i, 1);
-    }
     for (QWidget* w : strip_->findChildren<QWidget*>())
         w->show();
 }
