@@ -76,7 +76,7 @@ bool SkinFile::load(int scaleShift, int colourScheme)
         header.mortgageCaptionImage,  header.tipCaptionImage,      header.simpleKeyImage,
         header.keyImage,              header.simpleLabelImage,     header.labelImage};
     for (int i = 0; i < PictureCount; ++i)
-        pictures_[std::size_t(i)] = Picture{offsets[i], true, QImage()};
+        pictures_[std::size_t(i)] = Picture{offsets[i], true, QImage(), {}};
     return true;
 }
 
@@ -84,6 +84,8 @@ void SkinFile::release()
 {
     if (!isLoaded_)
         return;
+    // The workers read the bytes dropped here.
+    waitForWorkers();
     content_ = SkinContent{};
     fileBytes_ = {};
     backgroundBrush_ = QBrush();
@@ -94,15 +96,40 @@ void SkinFile::release()
     isLoaded_ = false;
 }
 
+QImage SkinFile::decode(std::uint32_t offset) const
+{
+    const std::optional<DibImage> dib = SkinReader::decodePngImage(bytes(), offset);
+    return dib ? toImage(scaleShift_ ? dib->doubled() : *dib) : QImage();
+}
+
 const QImage& SkinFile::picture(PictureId id) const
 {
     Picture& p = pictures_[std::size_t(id)];
     if (p.pending) {
         p.pending = false;
-        if (auto dib = SkinReader::decodePngImage(bytes(), p.offset))
-            p.image = toImage(scaleShift_ ? dib->doubled() : *dib);
+        p.image = p.ahead.valid() ? p.ahead.get() : decode(p.offset);
     }
     return p.image;
+}
+
+void SkinFile::decodeAhead(Mode mode, int colourScheme)
+{
+    const bool simple = mode == Mode::Simple;
+    std::vector<PictureId> first{WindowFrame, simple ? SimpleKey : Key, simple ? SimpleLabel : Label};
+    if (colourScheme >= 0 && colourScheme < 4)
+        first.push_back(PictureId(DisplayFrame0 + colourScheme));
+    for (PictureId id : first) {
+        Picture& p = pictures_[std::size_t(id)];
+        if (p.pending && !p.ahead.valid())
+            p.ahead = std::async(std::launch::async, [this, offset = p.offset] { return decode(offset); });
+    }
+}
+
+void SkinFile::waitForWorkers()
+{
+    for (Picture& p : pictures_)
+        if (p.ahead.valid())
+            p.ahead.wait();
 }
 
 void SkinFile::refreshSchemeBrush(int colourScheme)

@@ -6,6 +6,7 @@
 // them belong to modes or schemes not on the screen), from the bytes the skin keeps.
 #include <array>
 #include <cstdint>
+#include <future>
 #include <span>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
     bool load(int scaleShift, int colourScheme);
     // Drops everything loaded (only when loaded).
     void release();
+    // Starts decoding, each on a worker thread, the pictures that the first screen of
+    // `mode` in `colourScheme` draws, so that the start does not wait for them; the
+    // accessors take the results (waiting only for one still running).
+    void decodeAhead(Mode mode, int colourScheme);
 
     bool isFile() const { return isFile_; }
     bool isLoaded() const { return isLoaded_; }
@@ -121,8 +126,11 @@ private:
         std::uint32_t offset = 0;
         bool pending = false; // not decoded yet
         QImage image;
+        std::future<QImage> ahead; // a worker decoding it, when started
     };
     const QImage& picture(PictureId id) const;
+    QImage decode(std::uint32_t offset) const;
+    void waitForWorkers();
     std::span<const std::uint8_t> bytes() const
     {
         return isFile_ ? std::span<const std::uint8_t>(fileBytes_) : resourceBytes_;
@@ -141,7 +149,8 @@ private:
     QImage background_;
     std::uint32_t schemeColour_ = 0;
     QBrush schemeBrush_;
-    // Filled in by the const accessors; the skin is only used on the GUI thread.
+    // Filled in by the const accessors; the skin is only used on the GUI thread
+    // (the workers of decodeAhead only read the bytes and fill their futures).
     mutable std::array<Picture, PictureCount> pictures_;
 };
 

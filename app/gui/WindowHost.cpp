@@ -52,6 +52,8 @@ MainWindow& WindowHost::make()
     // A saved skin that is gone falls back to the first one, and the setting follows.
     Settings& s = state_.settings();
     SkinFile& skin = skins_.selectSkin(s.skinId, scale_.scaleShift, s.colourScheme);
+    // Decoded on other threads while the window is made; its keypad waits for them.
+    skin.decodeAhead(s.currentMode, s.colourScheme);
     options_.viewSize = viewSize();
     window_ = std::make_unique<MainWindow>(state_, skin, scale_, *texts_, options_);
     if (onWindowChanged)

@@ -152,6 +152,30 @@ TEST_F(SkinFileTest, BuiltinSkinLoadsEveryPictureAtBothScales)
     }
 }
 
+// Pictures decoded ahead on worker threads are the ones decoded on demand, and
+// a skin reloaded or dropped while its workers run waits for them.
+TEST_F(SkinFileTest, PicturesDecodedAheadMatchThoseDecodedOnDemand)
+{
+    const Bytes bytes = builtin();
+    for (Mode mode : {Mode::Simple, Mode::Engineering}) {
+        SCOPED_TRACE(toInt(mode));
+        const std::span<const std::uint8_t> span(bytes);
+        SkinFile plain(span), ahead(span);
+        ASSERT_TRUE(plain.load(1, 2));
+        ASSERT_TRUE(ahead.load(1, 2));
+        ahead.decodeAhead(mode, 2);
+        EXPECT_EQ(ahead.keyBitmap(toInt(mode)), plain.keyBitmap(toInt(mode)));
+        EXPECT_EQ(ahead.labelBitmap(toInt(mode)), plain.labelBitmap(toInt(mode)));
+        EXPECT_EQ(ahead.displayFrameBitmap(2), plain.displayFrameBitmap(2));
+        EXPECT_EQ(ahead.windowFrameBitmap(), plain.windowFrameBitmap());
+        EXPECT_FALSE(ahead.keyBitmap(toInt(mode)).isNull());
+        ahead.decodeAhead(mode, 0);
+        ASSERT_TRUE(ahead.load(0, 0));
+        EXPECT_EQ(ahead.displayFrameBitmap(0).size(), plain.displayFrameBitmap(0).size() / 2);
+        ahead.decodeAhead(mode, 1);
+    }
+}
+
 // Rows of a caption's box that hold any ink (pixels darker than the background).
 int inkHeight(const QImage& picture, const PanelLabelRecord& r)
 {
