@@ -111,12 +111,13 @@ bool keyIsOn(Keypad& pad, int code)
     return (code == kShiftCode && pad.shiftOn()) || (code == kHypCode && pad.hypOn());
 }
 
-void clickAt(QWidget& window, QPoint p)
+// The right button is the pen's hold: the read-outs' menu, the memory keys' window.
+void clickAt(QWidget& window, QPoint p, Qt::MouseButton button = Qt::LeftButton)
 {
     const QPointF global = window.mapToGlobal(QPointF(p));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), global, button, button, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), global, button, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &release);
 }
 
@@ -193,11 +194,17 @@ public:
         return s;
     }
 
-    QStringList actionNames() const override { return {pressAction()}; }
+    // A memory key's menu is its window of registers, as the hold opens it.
+    QStringList actionNames() const override
+    {
+        return isMemoryKey(id()) ? QStringList{pressAction(), showMenuAction()} : QStringList{pressAction()};
+    }
     void doAction(const QString& name) override
     {
         if (name == pressAction())
             main().tapKey(id());
+        else if (name == showMenuAction() && isMemoryKey(id()))
+            clickAt(main(), deviceRect().center(), Qt::RightButton);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -217,7 +224,7 @@ public:
     {
         if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface*>(this);
-        if (type == QAccessible::ActionInterface && selectable())
+        if (type == QAccessible::ActionInterface && !actionNames().isEmpty())
             return static_cast<QAccessibleActionInterface*>(this);
         return nullptr;
     }
@@ -278,12 +285,23 @@ public:
         return {};
     }
 
-    // Action: a field of the currency and mortgage forms can be chosen.
-    QStringList actionNames() const override { return {setFocusAction()}; }
+    // A field of the currency and mortgage forms can be chosen; a read-out the pen can
+    // hold opens its copy / paste menu.
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (selectable())
+            names << setFocusAction();
+        if (hasMenu())
+            names << showMenuAction();
+        return names;
+    }
     void doAction(const QString& name) override
     {
-        if (name == setFocusAction())
+        if (name == setFocusAction() && selectable())
             main().selectField(index());
+        else if (name == showMenuAction() && hasMenu())
+            clickAt(main(), deviceRect().center(), Qt::RightButton);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -297,6 +315,14 @@ protected:
 private:
     std::optional<ScreenReadout> readout() const { return findReadout(screen(), id()); }
     int index() const { return id() % 10; }
+    bool hasMenu() const
+    {
+        const auto r = readout();
+        if (!r)
+            return false;
+        const auto panels = screen().hitPanels();
+        return std::find(panels.begin(), panels.end(), r->panel) != panels.end();
+    }
     bool selectable() const
     {
         const auto r = readout();

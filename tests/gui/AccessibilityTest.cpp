@@ -168,6 +168,22 @@ TEST_F(AccessibilityTest, ADropDownListShowsItsChoiceAndOpensThroughItsAction)
     EXPECT_TRUE(test::heard(category->object(), QAccessible::ValueChanged, lists.entries(listid::Category)[other]));
 }
 
+TEST_F(AccessibilityTest, AReadOutsMenuOpensThroughItsAction)
+{
+    test::ProgramRun run(dir);
+    QAccessibleInterface* display = named(run, toQString(res::text(40094)));
+    ASSERT_TRUE(display && display->actionInterface());
+    EXPECT_TRUE(display->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    display->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    pump();
+    EXPECT_TRUE(run.w().panelMenu().isVisible());
+    run.w().panelMenu().close();
+    // The tax-rate line is not one the pen can hold.
+    QAccessibleInterface* rate = named(run, QStringLiteral("tax rate"));
+    ASSERT_TRUE(rate);
+    EXPECT_EQ(rate->actionInterface(), nullptr);
+}
+
 TEST_F(AccessibilityTest, FormFieldsAreNamedAndChosenThroughTheirAction)
 {
     test::ProgramRun run(dir, Mode::Mortgage);
@@ -190,7 +206,10 @@ TEST_F(AccessibilityTest, TheMemoryWindowsRegistersArePressedThroughTheirAction)
 {
     test::ProgramRun run(dir);
     press(run, QStringLiteral("7"));
-    run.w().runCommand(command::MemoryStore);
+    // The memory key's menu is the window of registers, as the pen's hold opens it.
+    QAccessibleInterface* store = named(run, QStringLiteral("memory store"));
+    ASSERT_TRUE(store && store->actionInterface());
+    store->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
     pump();
     ASSERT_TRUE(run.w().memoryPanelOpen());
     QAccessibleInterface* memory = QAccessible::queryAccessibleInterface(run.w().memoryPanel());
