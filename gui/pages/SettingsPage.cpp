@@ -28,7 +28,7 @@ namespace {
 
 using namespace settingscmd;
 
-constexpr int kTextTitle = 40077, kTextTabGeneral = 40093, kTextTabDisplay = 40094, kTextTabModes = 40154,
+constexpr int kTextTitle = 40077, kTextTabGeneral = 40093, kTextTabDisplay = 41907, kTextTabModes = 40154,
               kTextTabSkin = 40196, kTextCancel = 46205, kTextStartup = 41600, kTextStartupMode = 41601,
               kTextDisplayMode = 41602, kTextPrecision = 41603, kTextLogic = 41604, kTextKeyClick = 41605,
               kTextRegional = 41606, kTextDecimal = 41607, kTextGroup = 41608, kTextColour = 41609,

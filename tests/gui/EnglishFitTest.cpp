@@ -72,8 +72,7 @@ public:
             else if (const auto* combo = qobject_cast<const QComboBox*>(w))
                 this->combo(*combo, name);
             else if (const auto* tabs = qobject_cast<const QTabBar*>(w))
-                for (int i = 0; i < tabs->count(); ++i)
-                    check(name, tabs->tabText(i), tabs->fontMetrics(), tabs->tabRect(i).width() - 2 * margin(*w));
+                this->tabs(*tabs, name);
             else if (const auto* list = qobject_cast<const QListWidget*>(w))
                 for (int i = 0; i < list->count(); ++i)
                     check(name, list->item(i)->text(), list->fontMetrics(), list->viewport()->width() - 4);
@@ -119,7 +118,35 @@ private:
             return;
         }
         for (const QString& line : label.text().split(QLatin1Char('\n')))
-            check(where, line, label.fontMetrics(), r.width() - label.indent());
+            check(where, line, label.fontMetrics(), roomBeside(label, r.width()) - label.indent());
+    }
+
+    // Each tab fits its text, and the tabs fit the bar (else it scrolls them under its arrows).
+    void tabs(const QTabBar& tabs, const QString& where)
+    {
+        int total = 0;
+        for (int i = 0; i < tabs.count(); ++i) {
+            check(where, tabs.tabText(i), tabs.fontMetrics(), tabs.tabRect(i).width() - 2 * margin(tabs));
+            total += tabs.tabRect(i).width();
+        }
+        const int room = tabs.parentWidget() ? tabs.parentWidget()->width() : tabs.width();
+        if (total > room)
+            cuts.push_back({where + QStringLiteral(" (tabs)"), tabs.tabText(tabs.count() - 1), total, room});
+    }
+
+    // The room a widget's text has: up to the first sibling that covers it on its right.
+    static int roomBeside(const QWidget& w, int width)
+    {
+        if (!w.parentWidget())
+            return width;
+        const QRect r = w.geometry();
+        for (const QWidget* other : w.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect o = other->geometry();
+            if (other != &w && other->isVisible() && o.left() > r.left() && o.left() < r.left() + width
+                && o.top() < r.bottom() && o.bottom() > r.top())
+                width = o.left() - r.left();
+        }
+        return width;
     }
 
     void indicated(const QAbstractButton& b, QStyle::PixelMetric indicator, const QString& where)
