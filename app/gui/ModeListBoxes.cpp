@@ -266,6 +266,12 @@ QRect ModeListBoxes::boxRect(int id) const
     return l ? l->boxRect() : QRect();
 }
 
+QRect ModeListBoxes::textRect(int id) const
+{
+    const DropDownList* l = find(id);
+    return l ? l->textRect() : QRect();
+}
+
 int ModeListBoxes::openAt(const QPoint& p)
 {
     for (auto& l : lists_)

@@ -58,6 +58,9 @@ public:
     QRect redrawFromAndTo(QImage& dc) const;
     // Device rectangle of a list's closed box (empty when it does not exist).
     QRect boxRect(int id) const;
+    // Where its chosen text is drawn, and the font it is drawn with.
+    QRect textRect(int id) const;
+    const QFont& font() const { return font_; }
 
     // Opens the first list whose box holds the point; its id, or 0.
     int openAt(const QPoint& devicePoint);

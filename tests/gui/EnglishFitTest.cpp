@@ -1,5 +1,7 @@
 // English texts are longer than the Chinese ones: at scale 1 every text a screen,
 // page or dialog draws with a widget's font fits its box (pictures are not measured).
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -17,6 +19,7 @@
 #include <QToolButton>
 
 #include "app/gui/MainMenus.h"
+#include "app/gui/ModeListBoxes.h"
 #include "app/gui/PageNames.h"
 #include "app/gui/WindowHost.h"
 #include "skin/SkinLibrary.h"
@@ -24,6 +27,7 @@
 #include "gui/pages/Page.h"
 #include "gui/pages/PageShelf.h"
 #include "resources/Language.h"
+#include "tests/gui/DrawnTextRecorder.h"
 #include "tests/gui/ProgramRun.h"
 
 namespace tb {
@@ -45,6 +49,18 @@ QString shown(QString text)
 {
     text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
     return text;
+}
+
+// Every text of the English table, as drawn (trimmed).
+const std::set<QString>& englishTable()
+{
+    static const std::set<QString> table = [] {
+        std::set<QString> texts;
+        for (int id : res::textIds(res::Language::English))
+            texts.insert(QString::fromStdU16String(std::u16string(res::textIn(res::Language::English, id))).trimmed());
+        return texts;
+    }();
+    return table;
 }
 
 class FitCheck {
@@ -77,6 +93,26 @@ public:
                 for (int i = 0; i < list->count(); ++i)
                     check(name, list->item(i)->text(), list->fontMetrics(), list->viewport()->width() - 4);
         }
+    }
+
+    // What the widgets paint themselves (rows, grids, lists drawn by the program): a
+    // text of the string table drawn past its clip.
+    void painted(QWidget& top, const QString& where)
+    {
+        for (const test::DrawnText& t : test::drawnTexts(top))
+            if (t.cut() && englishTable().count(t.text.trimmed()))
+                cuts.push_back({where + QStringLiteral(" (painted)"), t.text, int(t.box.width()), int(t.clip.width())});
+    }
+
+    // The drop-down lists drawn on the screen: each entry of the string table that
+    // the closed box may show (tables' names are not the interface's texts).
+    void lists(const ModeListBoxes& boxes, const QString& where)
+    {
+        const QFontMetrics fm(boxes.font());
+        for (int id : {listid::Category, listid::From, listid::To, listid::Persons, listid::Tax, listid::Tip, listid::Basis})
+            for (const QString& entry : boxes.entries(id))
+                if (englishTable().count(entry.trimmed()))
+                    check(where + QStringLiteral(" list %1").arg(id), entry, fm, boxes.textRect(id).width() - 2);
     }
 
     void menu(const QMenu& menu, const QString& where)
@@ -194,6 +230,8 @@ TEST_F(EnglishFitTest, EveryModesScreenAndMenus)
         test::pump();
         const QString where = QStringLiteral("mode %1").arg(mode);
         fit.widgets(w, where);
+        fit.painted(w, where);
+        fit.lists(w.lists(), where);
         fit.menu(w.modeMenu(), where + QStringLiteral(" Mode menu"));
         fit.menu(w.optionsMenu(), where + QStringLiteral(" Options menu"));
     }
@@ -236,7 +274,9 @@ TEST_F(EnglishFitTest, EveryPage)
         page->window()->show();
         test::pump();
         FitCheck fit;
-        fit.widgets(*page->window(), QString::fromLatin1(name.name.data(), int(name.name.size())));
+        const QString where = QString::fromLatin1(name.name.data(), int(name.name.size()));
+        fit.widgets(*page->window(), where);
+        fit.painted(*page->window(), where);
         expectNoCut(fit);
         page->window()->hide();
     }
@@ -253,6 +293,7 @@ TEST_F(EnglishFitTest, EveryDialog)
             if (QWidget* dialog = QApplication::activeModalWidget()) {
                 seen = true;
                 fit.widgets(*dialog, QStringLiteral("dialog %1").arg(command));
+                fit.painted(*dialog, QStringLiteral("dialog %1").arg(command));
                 dialog->close();
             }
         });
@@ -266,6 +307,7 @@ TEST_F(EnglishFitTest, EveryDialog)
     ASSERT_NE(run.w().memoryPanel(), nullptr);
     FitCheck fit;
     fit.widgets(*run.w().memoryPanel(), QStringLiteral("memory window"));
+    fit.painted(*run.w().memoryPanel(), QStringLiteral("memory window"));
     expectNoCut(fit);
 }
 
