@@ -188,6 +188,9 @@ public:
         if (!key)
             return s;
         const bool toggles = key->behaviour != KeyBehaviour::Momentary;
+        // SWAP is on the keyboard's ring of the converter screens.
+        s.focusable = id() == WindowKey::Swap;
+        s.focused = screen().keypad().focusedKey() == id() && main().hasFocus();
         s.checkable = toggles;
         s.checked = toggles && keyIsOn(screen().keypad(), id());
         s.pressed = !toggles && key->pressedLook != 0;
@@ -249,7 +252,8 @@ public:
         QAccessible::State s = PartAccessible::state();
         s.readOnly = true; // typed through the keypad, not edited as text
         s.focusable = selectable();
-        s.focused = selectable() && main().currentField() == index() && main().hasFocus();
+        s.focused = selectable() && main().currentField() == index() && main().hasFocus()
+                    && main().lists().focusedList() == 0 && screen().keypad().focusedKey() == 0;
         return s;
     }
 
@@ -374,6 +378,8 @@ public:
     {
         QAccessible::State s = PartAccessible::state();
         s.expandable = true;
+        s.focusable = true;
+        s.focused = main().lists().focusedList() == id() && main().hasFocus();
         s.expanded = main().lists().openList() == id();
         s.collapsed = !s.expanded;
         return s;
@@ -427,17 +433,13 @@ public:
         }
         return QAccessibleWidget::childAt(x, y);
     }
-    // The chosen field of the currency and mortgage forms takes the typed keys.
+    // The focused list or SWAP key, else the chosen field of the currency and mortgage
+    // forms (it takes the typed keys).
     QAccessibleInterface* focusChild() const override
     {
-        if (QAccessibleInterface* widgetChild = QAccessibleWidget::focusChild())
-            return widgetChild;
-        for (ScreenPart* part : hub_.parts()) {
-            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(part);
-            if (part->kind == ScreenPart::Kind::Readout && iface && iface->state().focused)
-                return iface;
-        }
-        return nullptr;
+        if (ScreenPart* part = hub_.focusedPart())
+            return QAccessible::queryAccessibleInterface(part);
+        return QAccessibleWidget::focusChild(); // a child widget, or the window itself
     }
 
 private:
@@ -504,7 +506,7 @@ void ScreenAccessibility::sync()
     MainScreen& screen = window_.screen();
     for (const ScreenReadout& r : screen.readouts())
         wanted.emplace_back(Kind::Readout, readoutId(r));
-    for (int id : window_.lists().ids()) {
+    for (int id : window_.lists().readingOrder()) {
         wanted.emplace_back(Kind::List, id);
         // The open list box says which list it is, in the language of the moment.
         if (QListWidget* box = window_.lists().listWidget(id); box && box->accessibleName() != listName(id))
@@ -581,14 +583,31 @@ void ScreenAccessibility::announceChanges()
                 changed.focused = true;
             QAccessibleStateChangeEvent event(part, changed);
             QAccessible::updateAccessibility(&event);
-            if (part->kind == ScreenPart::Kind::Readout && on) {
-                QAccessibleEvent focus(part, QAccessible::Focus);
-                QAccessible::updateAccessibility(&focus);
-            }
         }
         part->said = said;
         part->on = on;
     }
+    if (ScreenPart* focused = focusedPart(); focused != focused_) {
+        focused_ = focused;
+        if (focused) {
+            QAccessibleEvent event(focused, QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+ScreenPart* ScreenAccessibility::focusedPart()
+{
+    ScreenPart* field = nullptr;
+    for (ScreenPart* part : parts()) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(part);
+        if (!iface || !iface->state().focused)
+            continue;
+        if (part->kind != ScreenPart::Kind::Readout)
+            return part;
+        field = part;
+    }
+    return field;
 }
 
 bool ScreenAccessibility::eventFilter(QObject* watched, QEvent* event)

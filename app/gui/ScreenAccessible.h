@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace tb {
@@ -42,6 +43,9 @@ public:
     // texts, key names and states, list choices. Runs after each paint while
     // accessibility is active.
     void announceChanges();
+    // The part with the keyboard focus: the focused list or SWAP key, else the
+    // chosen field of a form; null when none (or the window has not the focus).
+    ScreenPart* focusedPart();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,6 +55,7 @@ private:
 
     MainWindow& window_;
     std::vector<ScreenPart*> parts_;
+    QPointer<ScreenPart> focused_;
     bool reordered_ = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QListWidget>
 
 #include "app/gui/ModeListBoxes.h"
@@ -182,6 +183,27 @@ TEST_F(AccessibilityTest, AReadOutsMenuOpensThroughItsAction)
     QAccessibleInterface* rate = named(run, QStringLiteral("tax rate"));
     ASSERT_TRUE(rate);
     EXPECT_EQ(rate->actionInterface(), nullptr);
+}
+
+TEST_F(AccessibilityTest, TheKeyboardsFocusOnAListOrSwapIsTheFocusOfTheScreen)
+{
+    test::ProgramRun run(dir, Mode::Currency);
+    run.w().activateWindow();
+    run.w().setFocus();
+    pump();
+    QAccessibleInterface* window = windowOf(run);
+    QAccessibleInterface* from = named(run, QStringLiteral("from"));
+    QAccessibleInterface* field = named(run, toQString(res::text(run.w().currentField() == 0 ? 40062 : 40063)));
+    ASSERT_TRUE(from && field);
+    EXPECT_EQ(window->focusChild(), field);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(&run.w(), &tab);
+    pump();
+    EXPECT_EQ(run.w().lists().focusedList(), int(listid::From));
+    EXPECT_TRUE(from->state().focused);
+    EXPECT_FALSE(field->state().focused);
+    EXPECT_EQ(window->focusChild(), from);
+    EXPECT_TRUE(test::heard(from->object(), QAccessible::Focus));
 }
 
 TEST_F(AccessibilityTest, FormFieldsAreNamedAndChosenThroughTheirAction)
