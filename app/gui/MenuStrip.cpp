@@ -40,7 +40,7 @@ QToolButton* MenuStrip::addMenuButton(QMenu& menu, int textId, const char* name)
     b->setMenu(&menu);
     b->setPopupMode(QToolButton::InstantPopup);
     // The menus' names are never squeezed (English ones are long); the tool buttons give way.
-    b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     strip_->layout()->addWidget(b);
