@@ -183,11 +183,7 @@ void MainWindow::paintEvent(QPaintEvent* event)
     p.drawImage(r.topLeft(), screen_->backBuffer(), r);
     if (firstPaint_) {
         firstPaint_ = false;
-        QTimer::singleShot(0, this, [this] {
-            if (onFirstPaint)
-                onFirstPaint();
-            QTimer::singleShot(0, this, [this] { ensureMenuButtons(); });
-        });
+        QTimer::singleShot(0, this, [this] { ensureMenuButtons(); });
     }
 }
 

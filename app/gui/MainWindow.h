@@ -124,8 +124,6 @@ public:
     // The Settings dialog's values (app/gui/SettingsApply).
     void applySettings(const SettingsValues& values) override;
 
-    // Runs once, after the first paint of the screen (start-up measurements).
-    std::function<void()> onFirstPaint;
     // Set while a skin removal runs: its uninstaller's close request is swallowed.
     void setIgnoreNextClose(bool on) { ignoreNextClose_ = on; }
 

@@ -24,7 +24,6 @@
 #include "app/gui/WindowHost.h"
 #include "app/gui/WindowWarningSink.h"
 #include "app/main/KeyTokens.h"
-#include "app/main/StartupProbe.h"
 #include "engine/Mode.h"
 #include "engine/RandomSource.h"
 #include "gui/pages/Page.h"
@@ -386,7 +385,6 @@ int main(int argc, char** argv)
         instance->setOnActivate([shown] { shown->window().activate(); });
     // Asked to end (log-out, kill, Ctrl+C in a terminal): close as the Exit command does.
     tb::watchTerminationSignals([shown] { shown->window().close(); });
-    tb::installStartupProbe(*window);
     restoreWindowPosition(*window, preferences);
     window->show();
     const int rc = app.exec();
