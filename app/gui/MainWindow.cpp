@@ -75,7 +75,7 @@ MainWindow::MainWindow(AppState& state, const SkinFile& skin, const DisplayScale
     pen_ = std::make_unique<PenTracker>(this, scale_, state_, *screen_, *lists_, *this, static_cast<PenHost&>(*this));
     clipboard_ = std::make_unique<ReadoutClipboard>(state_, *screen_);
     new KeyTooltips(*this);
-    new ScreenAccessibility(*this);
+    accessibility_ = std::make_unique<ScreenAccessibility>(*this);
     new FocusRing(this, *lists_, *screen_, *this, [this](int code) { tapOrPostKey(code); });
     enterModeScreen(true);
 }

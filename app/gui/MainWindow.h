@@ -32,6 +32,7 @@ class ModeListBoxes;
 class PageShelf;
 class Preferences;
 class ReadoutClipboard;
+class ScreenAccessibility;
 class SkinLibrary;
 class SkinFile;
 class SoundEffect;
@@ -182,6 +183,8 @@ private:
     bool firstPaint_ = true;
     bool ignoreNextClose_ = false;
     MessageHandler messageHandler_;
+    // Goes before the screen it describes.
+    std::unique_ptr<ScreenAccessibility> accessibility_;
     // Last of the members: the pages' windows go before the rest of the window.
     std::unique_ptr<PageShelf> shelf_;
 };

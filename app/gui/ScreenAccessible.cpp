@@ -397,36 +397,35 @@ protected:
     QRect deviceRect() const override { return main().lists().boxRect(id()); }
 };
 
-// The window: its screen's parts, then its child widgets (menu strip, lists, memory window).
+// The window: its screen's parts, then its child widgets (menu strip, lists, memory
+// window). The screen's layer goes before the rest of the window: from then on the
+// window has its widgets only.
 class WindowAccessible : public QAccessibleWidget {
 public:
-    WindowAccessible(MainWindow* window, ScreenAccessibility& hub)
-        : QAccessibleWidget(window, QAccessible::Window), hub_(hub)
-    {
-    }
+    explicit WindowAccessible(MainWindow* window) : QAccessibleWidget(window, QAccessible::Window) {}
 
-    int childCount() const override { return partCount() + QAccessibleWidget::childCount(); }
+    int childCount() const override { return int(parts().size()) + QAccessibleWidget::childCount(); }
     QAccessibleInterface* child(int index) const override
     {
-        const auto& parts = hub_.parts();
-        if (index >= 0 && index < int(parts.size()))
-            return QAccessible::queryAccessibleInterface(parts[std::size_t(index)]);
-        return QAccessibleWidget::child(index - int(parts.size()));
+        const auto& all = parts();
+        if (index >= 0 && index < int(all.size()))
+            return QAccessible::queryAccessibleInterface(all[std::size_t(index)]);
+        return QAccessibleWidget::child(index - int(all.size()));
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        const auto& parts = hub_.parts();
+        const auto& all = parts();
         if (child) {
-            const auto at = std::find(parts.begin(), parts.end(), child->object());
-            if (at != parts.end())
-                return int(at - parts.begin());
+            const auto at = std::find(all.begin(), all.end(), child->object());
+            if (at != all.end())
+                return int(at - all.begin());
         }
         const int widgetIndex = QAccessibleWidget::indexOfChild(child);
-        return widgetIndex < 0 ? -1 : widgetIndex + int(parts.size());
+        return widgetIndex < 0 ? -1 : widgetIndex + int(all.size());
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        for (ScreenPart* part : hub_.parts()) {
+        for (ScreenPart* part : parts()) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(part);
             if (iface && iface->rect().contains(x, y))
                 return iface;
@@ -437,14 +436,24 @@ public:
     // forms (it takes the typed keys).
     QAccessibleInterface* focusChild() const override
     {
-        if (ScreenPart* part = hub_.focusedPart())
-            return QAccessible::queryAccessibleInterface(part);
+        if (ScreenAccessibility* hub = hubOf(widget()))
+            if (ScreenPart* part = hub->focusedPart())
+                return QAccessible::queryAccessibleInterface(part);
         return QAccessibleWidget::focusChild(); // a child widget, or the window itself
     }
 
+    static ScreenAccessibility* hubOf(QWidget* window)
+    {
+        return window->findChild<ScreenAccessibility*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
 private:
-    int partCount() const { return int(hub_.parts().size()); }
-    ScreenAccessibility& hub_;
+    const std::vector<ScreenPart*>& parts() const
+    {
+        static const std::vector<ScreenPart*> none;
+        ScreenAccessibility* hub = hubOf(widget());
+        return hub ? hub->parts() : none;
+    }
 };
 
 QAccessibleInterface* screenFactory(const QString&, QObject* object)
@@ -460,8 +469,8 @@ QAccessibleInterface* screenFactory(const QString&, QObject* object)
         }
     }
     if (auto* window = qobject_cast<MainWindow*>(object))
-        if (auto* hub = window->findChild<ScreenAccessibility*>(QString(), Qt::FindDirectChildrenOnly))
-            return new WindowAccessible(window, *hub);
+        if (WindowAccessible::hubOf(window))
+            return new WindowAccessible(window);
     return nullptr;
 }
 

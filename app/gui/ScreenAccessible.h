@@ -33,7 +33,8 @@ public:
 class ScreenAccessibility : public QObject {
     Q_OBJECT
 public:
-    // A child of the window; makes Qt ask this layer for the window's accessible.
+    // A child of the window, which lets it go before the screen it describes; makes
+    // Qt ask this layer for the window's accessible.
     explicit ScreenAccessibility(MainWindow& window);
 
     MainWindow& window() const { return window_; }
