@@ -17,7 +17,9 @@ QByteArray assetBytes(int id)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
-QImage assetImage(int id)
+QImage assetImage(int id) { return toSurface(assetImageWithAlpha(id)); }
+
+QImage assetImageWithAlpha(int id)
 {
     const auto bytes = res::asset(id);
     if (bytes.empty())
@@ -26,13 +28,13 @@ QImage assetImage(int id)
     // image plugin first, which costs more than the decoding.
     static constexpr unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < sizeof kPng || std::memcmp(bytes.data(), kPng, sizeof kPng) != 0)
-        return toSurface(QImage::fromData(bytes.data(), int(bytes.size())));
+        return QImage::fromData(bytes.data(), int(bytes.size()));
     QBuffer device;
     device.setData(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device, "png");
     reader.setAutoDetectImageFormat(false);
-    return toSurface(reader.read());
+    return reader.read();
 }
 
 QImage assetImage(int normalId, int largeId, const DisplayScale& scale)

@@ -37,4 +37,24 @@ inline constexpr int kCheckBox = 157, kCheckBox2x = 274;         // 11 x 22: che
 // 48 x 16: the skin preview's previous, next and select buttons, 16 x 16 each.
 inline constexpr int kPreviewButtons = 278, kPreviewButtons2x = 279;
 
+// Truecolour with alpha: the program's icons and the menu strip's pre-drawn
+// captions, so that the window needs neither an icon theme nor a font to start.
+// The application icon at each size the desktop asks for (pixels, id).
+struct SizedIcon {
+    int size, id;
+};
+inline constexpr SizedIcon kAppIcons[] = {{16, 301}, {22, 302}, {24, 303}, {32, 304},
+                                          {48, 305}, {64, 306}, {128, 307}, {256, 308}};
+// 16 x 16 tool icons (32 x 32 at 2x).
+inline constexpr int kCopyIcon = 311, kCopyIcon2x = 312;
+inline constexpr int kPasteIcon = 313, kPasteIcon2x = 314;
+inline constexpr int kUndoIcon = 315, kUndoIcon2x = 316;
+inline constexpr int kSaveIcon = 317, kSaveIcon2x = 318;
+// The menu strip's button captions (strings 40024, 40014, 40030), one text line high (twice at
+// 2x), black coverage tinted by the program: Chinese, then English.
+inline constexpr int kMenuCaption = 321, kMenuCaption2x = 322, kMenuCaptionEn = 323, kMenuCaptionEn2x = 324;
+inline constexpr int kModeCaption = 325, kModeCaption2x = 326, kModeCaptionEn = 327, kModeCaptionEn2x = 328;
+inline constexpr int kOptionsCaption = 329, kOptionsCaption2x = 330, kOptionsCaptionEn = 331,
+                     kOptionsCaptionEn2x = 332;
+
 } // namespace tb::res::assetid

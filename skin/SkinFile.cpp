@@ -74,7 +74,8 @@ bool SkinFile::load(int scaleShift, int colourScheme)
         header.windowFrameImage,      header.displayFrameImage[0], header.displayFrameImage[1],
         header.displayFrameImage[2],  header.displayFrameImage[3], header.converterCaptionImage,
         header.mortgageCaptionImage,  header.tipCaptionImage,      header.simpleKeyImage,
-        header.keyImage,              header.simpleLabelImage,     header.labelImage};
+        header.keyImage,              header.simpleLabelImage,     header.labelImage,
+        header.altConverterCaptionImage, header.altMortgageCaptionImage, header.altTipCaptionImage};
     for (int i = 0; i < PictureCount; ++i)
         pictures_[std::size_t(i)] = Picture{offsets[i], true, QImage(), {}};
     return true;
@@ -130,6 +131,26 @@ void SkinFile::waitForWorkers()
     for (Picture& p : pictures_)
         if (p.ahead.valid())
             p.ahead.wait();
+}
+
+SkinFile::PanelCaptions SkinFile::panelCaptions(Mode mode, res::Language language) const
+{
+    std::size_t first = 0, count = 0;
+    switch (mode) {
+    case Mode::Units: first = 0; count = 4; break;
+    case Mode::Currency: first = 4; count = 4; break;
+    case Mode::Mortgage: first = 8; count = 5; break;
+    case Mode::Tip: first = 13; count = 5; break;
+    default: return {};
+    }
+    const auto picture = static_cast<int>(skinfmt::captionPictureOf(first));
+    if (language == res::Language::English && content_.hasAltCaptions) {
+        const QImage& alt = this->picture(PictureId(AltConverterCaption + picture));
+        if (!alt.isNull())
+            return {std::span<const PanelLabelRecord>(content_.altPanelLabels).subspan(first, count), &alt};
+    }
+    return {std::span<const PanelLabelRecord>(content_.panelLabels).subspan(first, count),
+            &this->picture(PictureId(ConverterCaption + picture))};
 }
 
 void SkinFile::refreshSchemeBrush(int colourScheme)

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "engine/Mode.h"
+#include "resources/Language.h"
 #include "skin/format/SkinReader.h"
 
 namespace tb {
@@ -89,6 +90,18 @@ public:
     const QImage& mortgageCaptionBitmap() const { return picture(MortgageCaption); }
     const QImage& tipCaptionBitmap() const { return picture(TipCaption); }
 
+    // The captions of a mode's panel (units, currency, mortgage, tip; nothing for
+    // the other modes) in `language`: the records of the mode and the picture they
+    // copy from. English takes the skin's second caption set when the skin has a
+    // complete one (SkinContent::hasAltCaptions) and its picture decodes; Chinese,
+    // and a skin without that set, the first set.
+    struct PanelCaptions {
+        std::span<const PanelLabelRecord> labels;
+        const QImage* picture = nullptr;
+    };
+    PanelCaptions panelCaptions(Mode mode, res::Language language) const;
+    bool hasAltCaptions() const { return content_.hasAltCaptions; }
+
     // Tables (already scaled): 18 panel labels (0-3 unit converter, 4-7 currency,
     // 8-12 mortgage, 13-17 tip), 21 sprites (5 simple, 11 scientific, 5 money), and
     // each mode's key faces.
@@ -120,6 +133,9 @@ private:
         Key,
         SimpleLabel,
         Label,
+        AltConverterCaption,
+        AltMortgageCaption,
+        AltTipCaption,
         PictureCount
     };
     struct Picture {

@@ -81,20 +81,12 @@ void SkinPainter::drawTipBox(QImage& dc) const
 
 void SkinPainter::drawPanelCaptions(QImage& dc, Mode mode) const
 {
-    int first = 0, last = -1;
-    const QImage* image = nullptr;
-    switch (mode) {
-    case Mode::Units: first = 0; last = 3; image = &skin_.converterCaptionBitmap(); break;
-    case Mode::Currency: first = 4; last = 7; image = &skin_.converterCaptionBitmap(); break;
-    case Mode::Mortgage: first = 8; last = 12; image = &skin_.mortgageCaptionBitmap(); break;
-    case Mode::Tip: first = 13; last = 17; image = &skin_.tipCaptionBitmap(); break;
-    default: return;
-    }
-    const auto labels = skin_.panelLabels();
-    for (int i = first; i <= last && i < int(labels.size()); ++i) {
-        const PanelLabelRecord& p = labels[std::size_t(i)];
-        blockCopy(dc, p.x, p.y, *image, p.sourceX, p.sourceY, p.width, p.height);
-    }
+    // Taken at each drawing, so that a change of language shows at the next paint.
+    const SkinFile::PanelCaptions captions = skin_.panelCaptions(mode, res::language());
+    if (!captions.picture)
+        return;
+    for (const PanelLabelRecord& p : captions.labels)
+        blockCopy(dc, p.x, p.y, *captions.picture, p.sourceX, p.sourceY, p.width, p.height);
 }
 
 void SkinPainter::drawFieldBox(QImage& dc, int x, int y, int w) const

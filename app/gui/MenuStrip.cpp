@@ -1,16 +1,20 @@
 #include "app/gui/MenuStrip.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 #include <QToolButton>
 
 #include "app/gui/MainMenus.h"
 #include "app/gui/MenuArrowKeys.h"
 #include "platform/UiTexts.h"
+#include "resources/Language.h"
 
 namespace tb {
+
+namespace {
+// The string id of a menu button's caption, kept on the button.
+constexpr char kCaptionTextId[] = "captionTextId";
+} // namespace
 
 MenuStrip::MenuStrip(QWidget* window, int top, const DisplayScale& scale, const UiTexts& texts,
                      std::function<void(int command)> onCommand)
@@ -36,7 +40,8 @@ QToolButton* MenuStrip::addMenuButton(QMenu& menu, int textId, const char* name)
 {
     auto* b = new QToolButton(strip_);
     b->setObjectName(QString::fromLatin1(name));
-    b->setText(texts_.qtext(textId).trimmed());
+    b->setProperty(kCaptionTextId, textId);
+    showCaption(b);
     b->setMenu(&menu);
     b->setPopupMode(QToolButton::InstantPopup);
     // The menus' names are never squeezed (English ones are long); the tool buttons give way.
@@ -47,52 +52,42 @@ QToolButton* MenuStrip::addMenuButton(QMenu& menu, int textId, const char* name)
     return b;
 }
 
-namespace {
-
-// Where the desktop has no icon theme: a plain drawing of our own, as narrow as an
-// icon (a text would crowd out the menus' names).
-QIcon drawnIcon(int command, int size)
+void MenuStrip::showCaption(QToolButton* b) const
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal u = size / 16.0;
-    p.setPen(QPen(QColor(40, 40, 40), 1.2 * u));
-    p.setBrush(Qt::white);
-    switch (command) {
-    case command::ToolCopy:
-        p.drawRect(QRectF(2 * u, 2 * u, 8 * u, 9 * u));
-        p.drawRect(QRectF(6 * u, 5 * u, 8 * u, 9 * u));
-        break;
-    case command::ToolPaste:
-        p.drawRect(QRectF(3 * u, 3 * u, 10 * u, 11 * u));
-        p.setBrush(QColor(40, 40, 40));
-        p.drawRect(QRectF(6 * u, 1.5 * u, 4 * u, 3 * u));
-        break;
-    default: { // undo: a bent arrow
-        p.setBrush(Qt::NoBrush);
-        QPainterPath path(QPointF(4 * u, 7 * u));
-        path.cubicTo(QPointF(8 * u, 3 * u), QPointF(15 * u, 6 * u), QPointF(11 * u, 13 * u));
-        p.drawPath(path);
-        p.drawLine(QPointF(4 * u, 7 * u), QPointF(4 * u, 2.5 * u));
-        p.drawLine(QPointF(4 * u, 7 * u), QPointF(8.5 * u, 7 * u));
-        break;
+    // The caption is a picture drawn for the language, so that the strip needs no
+    // font to show; the text stays the button's name (accessibility, tests).
+    const int textId = b->property(kCaptionTextId).toInt();
+    b->setText(texts_.qtext(textId).trimmed());
+    const QIcon caption = stripCaption(textId, res::language(), b->palette().color(QPalette::ButtonText));
+    b->setIcon(caption);
+    if (!caption.isNull()) {
+        // The 1x picture's size, doubled at scale 2 (where the 2x picture is taken).
+        QSize size = caption.availableSizes().value(0);
+        for (const QSize& s : caption.availableSizes())
+            size = s.height() < size.height() ? s : size;
+        b->setIconSize(QSize(scale_.px(size.width()), scale_.px(size.height())));
     }
-    }
-    return QIcon(pixmap);
 }
 
-} // namespace
+void MenuStrip::retranslate()
+{
+    for (QToolButton* b : {mainButton_, modeButton_, optionsButton_})
+        if (b)
+            showCaption(b);
+}
 
-QToolButton* MenuStrip::addToolButton(int command, const QString& tip, const char* icon)
+QToolButton* MenuStrip::addToolButton(int command, const QString& tip, ToolIcon icon)
 {
     auto* b = new QToolButton(strip_);
     b->setObjectName(QStringLiteral("tool%1").arg(command));
     b->setToolTip(tip);
-    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(icon));
-    b->setIcon(themed.isNull() ? drawnIcon(command, scale_.px(16)) : themed);
-    b->setIconSize(QSize(scale_.px(16), scale_.px(16)));
+    const QIcon own = toolIcon(icon);
+    if (own.isNull()) {
+        b->setText(tip);
+    } else {
+        b->setIcon(own);
+        b->setIconSize(QSize(scale_.px(16), scale_.px(16)));
+    }
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     strip_->layout()->addWidget(b);
@@ -110,9 +105,9 @@ void MenuStrip::ensureButtons(bool undoEnabled)
     mainButton_ = addMenuButton(main_, 40024, "menuButton");
     modeButton_ = addMenuButton(mode_, 40014, "modeButton");
     optionsButton_ = addMenuButton(options_, 40030, "optionsButton");
-    addToolButton(command::ToolCopy, texts_.qtext(40051), "edit-copy");
-    addToolButton(command::ToolPaste, texts_.qtext(40052), "edit-paste");
-    undo_ = addToolButton(command::ToolUndo, texts_.qtext(41202), "edit-undo");
+    addToolButton(command::ToolCopy, texts_.qtext(40051), ToolIcon::Copy);
+    addToolButton(command::ToolPaste, texts_.qtext(40052), ToolIcon::Paste);
+    undo_ = addToolButton(command::ToolUndo, texts_.qtext(41202), ToolIcon::Undo);
     undo_->setEnabled(undoEnabled);
     for (QWidget* w : strip_->findChildren<QWidget*>())
         w->show();

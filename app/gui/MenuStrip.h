@@ -8,6 +8,7 @@
 
 #include "engine/Mode.h"
 #include "platform/DisplayScale.h"
+#include "platform/ProgramIcons.h"
 
 class QToolButton;
 class QWidget;
@@ -42,6 +43,9 @@ public:
     void fillOptions(const Settings& settings);
     void updateOptionMarks(const Settings& settings);
     void setUndoEnabled(bool enabled);
+    // Shows the menu buttons' captions in the language of res::language() (after
+    // the language was changed while running).
+    void retranslate();
 
     QMenu& mainMenu() { return main_; }
     QMenu& modeMenu() { return mode_; }
@@ -51,7 +55,8 @@ public:
 
 private:
     QToolButton* addMenuButton(QMenu& menu, int textId, const char* name);
-    QToolButton* addToolButton(int command, const QString& tip, const char* icon);
+    QToolButton* addToolButton(int command, const QString& tip, ToolIcon icon);
+    void showCaption(QToolButton* button) const;
 
     DisplayScale scale_;
     const UiTexts& texts_;

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "platform/ProgramIcons.h"
 #include "platform/UiFont.h"
 
 namespace tb {
@@ -71,7 +72,7 @@ QToolButton* PageMenuBar::addItem(const QString& text, int command)
 
 QToolButton* PageMenuBar::addImageButton(int command, const QString& iconName, const QString& tooltip)
 {
-    return addImageButton(command, QIcon::fromTheme(iconName), tooltip);
+    return addImageButton(command, namedIcon(iconName), tooltip);
 }
 
 QToolButton* PageMenuBar::addImageButton(int command, const QIcon& icon, const QString& tooltip)

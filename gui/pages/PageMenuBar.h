@@ -27,7 +27,8 @@ public:
 
     QMenu* addPopup(const QString& title, const Items& items);
     QToolButton* addItem(const QString& text, int command);
-    // The themed icon `iconName`, or the tooltip as its text where the theme has none.
+    // The icon of theme name `iconName`: the program's own where it draws one (copy,
+    // paste, undo, save), else the theme's; the tooltip as its text where neither has it.
     QToolButton* addImageButton(int command, const QString& iconName, const QString& tooltip);
     // One of the program's own pictures (a null icon shows the tooltip as text).
     QToolButton* addImageButton(int command, const QIcon& icon, const QString& tooltip);

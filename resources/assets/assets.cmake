@@ -21,6 +21,18 @@ set(_tb_assets
   120=arrow_closed_1x.png     260=arrow_closed_2x.png
   157=check_box_1x.png        274=check_box_2x.png
   278=preview_buttons_1x.png  279=preview_buttons_2x.png
+  301=app_icon_16.png  302=app_icon_22.png  303=app_icon_24.png  304=app_icon_32.png
+  305=app_icon_48.png  306=app_icon_64.png  307=app_icon_128.png 308=app_icon_256.png
+  311=tool_copy_1x.png        312=tool_copy_2x.png
+  313=tool_paste_1x.png       314=tool_paste_2x.png
+  315=tool_undo_1x.png        316=tool_undo_2x.png
+  317=tool_save_1x.png        318=tool_save_2x.png
+  321=strip_menu_zh_1x.png    322=strip_menu_zh_2x.png
+  323=strip_menu_en_1x.png    324=strip_menu_en_2x.png
+  325=strip_mode_zh_1x.png    326=strip_mode_zh_2x.png
+  327=strip_mode_en_1x.png    328=strip_mode_en_2x.png
+  329=strip_options_zh_1x.png 330=strip_options_zh_2x.png
+  331=strip_options_en_1x.png 332=strip_options_en_2x.png
 )
 foreach(_item IN LISTS _tb_assets)
   string(REGEX MATCH "^([0-9]+)=(.+)$" _m "${_item}")

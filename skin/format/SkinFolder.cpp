@@ -89,7 +89,8 @@ IniFile describe(const SkinParts& p)
     for (const auto& r : p.panelLabels)
         ini.append("panelLabels", "label", joinNumbers({r.x, r.y, r.sourceX, r.sourceY, r.width, r.height}));
     if (!p.altPanelLabels.empty()) {
-        ini.comment("altPanelLabels", "The second caption set (the alt captions): kept in the file, not shown.");
+        ini.comment("altPanelLabels",
+                    "The second caption set (the alt captions): the English captions, shown when the program runs in English.");
         for (const auto& r : p.altPanelLabels)
             ini.append("altPanelLabels", "label", joinNumbers({r.x, r.y, r.sourceX, r.sourceY, r.width, r.height}));
     }

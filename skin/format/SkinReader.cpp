@@ -145,17 +145,45 @@ void readTables(std::span<const std::uint8_t> bytes, const SkinHeader& h, SkinCo
         std::fill(s, s + skinfmt::kMoneySpriteCount, SpriteRecord{});
 }
 
+// The second caption set, when it is complete (see SkinContent).
+void readAltCaptions(std::span<const std::uint8_t> bytes, const SkinHeader& h, SkinContent& c)
+{
+    std::array<PanelLabelRecord, skinfmt::kPanelLabelCount> labels{};
+    if (h.altPanelLabels == 0
+        || !readTable(bytes, h.altPanelLabels, skinfmt::kPanelLabelCount, skinfmt::kPanelLabelRecordSize, labels.data()))
+        return;
+    const std::uint32_t pictures[3] = {h.altConverterCaptionImage, h.altMortgageCaptionImage, h.altTipCaptionImage};
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> sizes[3];
+    for (int i = 0; i < 3; ++i)
+        if (pictures[i] == 0 || !(sizes[i] = SkinReader::pngSize(bytes, pictures[i])))
+            return;
+    bool any = false;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const PanelLabelRecord& r = labels[i];
+        const auto& size = *sizes[static_cast<int>(skinfmt::captionPictureOf(i))];
+        if (std::uint32_t(r.sourceX) + r.width > size.first || std::uint32_t(r.sourceY) + r.height > size.second)
+            return;
+        any = any || (r.width > 0 && r.height > 0);
+    }
+    if (!any)
+        return;
+    c.hasAltCaptions = true;
+    c.altPanelLabels = labels;
+}
+
 // At scale 2 the pictures are doubled and every position and size in the tables with them.
 void doubleForScale(SkinContent& c, int shift)
 {
     for (DibImage* img : {&c.backgroundImage, &c.windowFrame, &c.displayFrames[0], &c.displayFrames[1],
                           &c.displayFrames[2], &c.displayFrames[3], &c.converterCaption, &c.mortgageCaption,
-                          &c.tipCaption, &c.simpleKey, &c.key, &c.simpleLabel, &c.label})
+                          &c.tipCaption, &c.altConverterCaption, &c.altMortgageCaption, &c.altTipCaption,
+                          &c.simpleKey, &c.key, &c.simpleLabel, &c.label})
         if (!img->isNull())
             *img = img->doubled();
-    for (auto& p : c.panelLabels)
-        for (std::uint16_t* f : {&p.x, &p.y, &p.sourceX, &p.sourceY, &p.width, &p.height})
-            *f = shifted(*f, shift);
+    for (auto* labels : {&c.panelLabels, &c.altPanelLabels})
+        for (auto& p : *labels)
+            for (std::uint16_t* f : {&p.x, &p.y, &p.sourceX, &p.sourceY, &p.width, &p.height})
+                *f = shifted(*f, shift);
     for (auto& list : c.keyFaces)
         for (auto& k : list)
             for (std::uint16_t* f : {&k.labelDx, &k.labelDy, &k.sourceX, &k.sourceY, &k.width, &k.height})
@@ -311,6 +339,17 @@ SkinProbe SkinReader::probeFile(const std::filesystem::path& path)
     return probeHeader(head.bytes, head.fileSize);
 }
 
+std::optional<std::pair<std::uint32_t, std::uint32_t>> SkinReader::pngSize(std::span<const std::uint8_t> bytes,
+                                                                            std::uint32_t offset)
+{
+    // Signature, then the IHDR chunk: length 13, "IHDR", width and height big-endian.
+    static constexpr std::uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (offset > bytes.size() || bytes.size() - offset < sizeof kStart + 8
+        || std::memcmp(bytes.data() + offset, kStart, sizeof kStart) != 0)
+        return std::nullopt;
+    return std::make_pair(skinfmt::bigEndian32(bytes, offset + 16), skinfmt::bigEndian32(bytes, offset + 20));
+}
+
 std::optional<DibImage> SkinReader::decodePngImage(std::span<const std::uint8_t> bytes, std::uint32_t offset)
 {
     static constexpr std::uint8_t kSignature[4] = {0x89, 'P', 'N', 'G'};
@@ -370,6 +409,12 @@ SkinContent SkinReader::read(std::span<const std::uint8_t> bytes, int scaleShift
     }
 
     readTables(bytes, h, c);
+    readAltCaptions(bytes, h, c);
+    if (decodePictures && c.hasAltCaptions) {
+        decodeTo(bytes, h.altConverterCaptionImage, c.altConverterCaption);
+        decodeTo(bytes, h.altMortgageCaptionImage, c.altMortgageCaption);
+        decodeTo(bytes, h.altTipCaptionImage, c.altTipCaption);
+    }
     if (shift)
         doubleForScale(c, shift);
     return c;

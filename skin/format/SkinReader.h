@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "skin/format/DibImage.h"
@@ -28,9 +29,22 @@ inline constexpr std::size_t kKeyFaceRecordSize = 14;
 inline constexpr std::size_t kPanelLabelRecordSize = 12;
 inline constexpr std::size_t kMaxKeyFaces = 255; // the list length is one byte
 inline constexpr int kKeyCodeLimit = 130;        // key codes are below this
+// Panel labels 0-7 (unit converter, currency) copy from the converter captions,
+// 8-12 from the mortgage captions, 13-17 from the tip captions.
+enum class CaptionPicture { Converter = 0, Mortgage = 1, Tip = 2 };
+inline constexpr CaptionPicture captionPictureOf(std::size_t label)
+{
+    return label < 8 ? CaptionPicture::Converter : label < 13 ? CaptionPicture::Mortgage : CaptionPicture::Tip;
+}
 // Pictures larger than this either way are refused (a damaged header must not
 // make the reader allocate without bound).
 inline constexpr int kMaxImageSide = 2048;
+// A big-endian 32-bit number (PNG chunk fields); `at` + 4 must lie within `bytes`.
+inline std::uint32_t bigEndian32(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8
+        | std::uint32_t(bytes[at + 3]);
+}
 } // namespace skinfmt
 
 // Colours are 0x00BBGGRR.
@@ -120,6 +134,14 @@ struct SkinContent {
     DibImage simpleKey, key, simpleLabel, label;
 
     std::array<PanelLabelRecord, skinfmt::kPanelLabelCount> panelLabels{};
+    // The second caption set, the English captions of the same panels. Taken only
+    // when it is complete: its 18 records lie inside the skin and are not all
+    // empty, its three pictures are PNG streams inside the skin, and every record
+    // lies inside its picture. Otherwise hasAltCaptions is false and the records
+    // are zero; the pictures are decoded only with the others.
+    bool hasAltCaptions = false;
+    std::array<PanelLabelRecord, skinfmt::kPanelLabelCount> altPanelLabels{};
+    DibImage altConverterCaption, altMortgageCaption, altTipCaption;
     std::array<SpriteRecord, skinfmt::kSpriteCount> sprites{};
     std::array<std::vector<KeyFaceRecord>, skinfmt::kModeCount> keyFaces;
 
@@ -161,6 +183,11 @@ public:
     // caller to decode from their offsets when it needs them.
     static SkinContent read(std::span<const std::uint8_t> bytes, int scaleShift, bool checkSize,
                             bool decodePictures = true);
+
+    // The width and height a PNG stream at `offset` declares (its IHDR), without
+    // decoding it; nothing when no PNG header lies there.
+    static std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(std::span<const std::uint8_t> bytes,
+                                                                           std::uint32_t offset);
 
     // One complete PNG stream at `offset` (8 bits per channel truecolour without
     // alpha), decoded into a bottom-up blue-green-red bitmap; nothing when the

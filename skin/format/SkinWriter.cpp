@@ -138,8 +138,7 @@ std::size_t pngStreamLength(std::span<const std::uint8_t> b, std::size_t offset)
         return 0;
     std::size_t at = offset + 8;
     while (b.size() - at >= 12) {
-        const std::uint32_t n = std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 |
-                                std::uint32_t(b[at + 2]) << 8 | std::uint32_t(b[at + 3]);
+        const std::uint32_t n = skinfmt::bigEndian32(b, at);
         if (n > b.size() - at - 12)
             return 0;
         const bool end = std::equal(b.begin() + long(at + 4), b.begin() + long(at + 8), "IEND");

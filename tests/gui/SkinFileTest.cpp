@@ -11,10 +11,12 @@
 #include <QTemporaryDir>
 
 #include "resources/AssetIds.h"
+#include "resources/Language.h"
 #include "resources/Resources.h"
 #include "skin/KeyLabelTable.h"
 #include "skin/KeySpriteSheet.h"
 #include "skin/SkinFile.h"
+#include "skin/SkinPainter.h"
 #include "skin/format/SkinReader.h"
 #include "tests/gui/GuiFixtures.h"
 
@@ -203,6 +205,45 @@ TEST_F(SkinFileTest, MortgageCaptionsShareOneTextSize)
         const auto [lo, hi] = std::minmax_element(heights.begin(), heights.end());
         EXPECT_GT(*lo, 0);
         EXPECT_LE(*hi - *lo, 1 << shift) << "shift " << shift << ": " << testing::PrintToString(heights);
+    }
+}
+
+// The panel captions as the screen draws them, in the run's language.
+QImage captionsDrawn(const SkinFile& skin, int shift, Mode mode, res::Language language)
+{
+    res::setLanguage(language);
+    QImage dc(240 << shift, 268 << shift, QImage::Format_RGB32);
+    dc.fill(Qt::white);
+    SkinPainter(skin, DisplayScale::fromScale(1 << shift), QImage()).drawPanelCaptions(dc, mode);
+    res::setLanguage(res::Language::Chinese);
+    return dc;
+}
+
+TEST_F(SkinFileTest, PanelCaptionsAreEnglishWhereTheSkinHasASecondSet)
+{
+    const Bytes with = builtin();
+    Bytes without = builtin();
+    SkinHeader h = headerOf(without);
+    h.altPanelLabels = 0; // the set is not there: the first captions serve both languages
+    putHeader(without, h);
+    for (int shift : {0, 1}) {
+        SkinFile english{std::span<const std::uint8_t>(with)};
+        SkinFile chineseOnly{std::span<const std::uint8_t>(without)};
+        ASSERT_TRUE(english.load(shift, 0));
+        ASSERT_TRUE(chineseOnly.load(shift, 0));
+        EXPECT_TRUE(english.hasAltCaptions());
+        EXPECT_FALSE(chineseOnly.hasAltCaptions());
+        for (Mode mode : {Mode::Units, Mode::Currency, Mode::Mortgage, Mode::Tip}) {
+            const QImage zh = captionsDrawn(english, shift, mode, res::Language::Chinese);
+            const QImage en = captionsDrawn(english, shift, mode, res::Language::English);
+            EXPECT_NE(zh, en) << toInt(mode);
+            // The English set keeps the Chinese set's places and sizes.
+            const auto zhLabels = english.panelCaptions(mode, res::Language::Chinese).labels;
+            const auto enLabels = english.panelCaptions(mode, res::Language::English).labels;
+            EXPECT_TRUE(std::equal(zhLabels.begin(), zhLabels.end(), enLabels.begin(), enLabels.end()));
+            EXPECT_EQ(captionsDrawn(chineseOnly, shift, mode, res::Language::English), zh) << toInt(mode);
+        }
+        EXPECT_EQ(english.panelCaptions(Mode::Simple, res::Language::English).picture, nullptr);
     }
 }
 

@@ -46,8 +46,9 @@ TEST(SkinBuiltinTest, HeaderAndProbe)
         {h.simpleLabelImage, {416, 80}},       {h.keyImage, {202, 128}},
         {h.labelImage, {451, 132}},            {h.converterCaptionImage, {79, 33}},
         {h.mortgageCaptionImage, {96, 54}},    {h.tipCaptionImage, {89, 34}},
-        {h.altConverterCaptionImage, {78, 33}}, {h.altMortgageCaptionImage, {110, 54}},
-        {h.altTipCaptionImage, {126, 34}},
+        // The English captions: the sizes of the Chinese ones.
+        {h.altConverterCaptionImage, {79, 33}}, {h.altMortgageCaptionImage, {96, 54}},
+        {h.altTipCaptionImage, {89, 34}},
     };
     for (const auto& [offset, size] : images) {
         const auto img = SkinReader::decodePngImage(bytes, offset);

@@ -322,6 +322,48 @@ TEST(SkinReadTest, PartsOutsideTheBytesAreAbsentAndTheRestLoads)
     EXPECT_EQ(c.keyFacesOf(0).size(), 3u);
 }
 
+// The second (English) caption set is taken whole or not at all.
+TEST(SkinReadTest, SecondCaptionSetIsTakenOnlyWhenComplete)
+{
+    enum Damage { None, NoSet, EmptyRecords, RecordOutsidePicture, PictureMissing, PictureNotPng };
+    for (Damage d : {None, NoSet, EmptyRecords, RecordOutsidePicture, PictureMissing, PictureNotPng}) {
+        SmallSkin k;
+        if (d != NoSet) {
+            k.s.header.altConverterCaptionImage = k.s.append(tbtest::solidPng(20, 12, 0x0000FF));
+            k.s.header.altMortgageCaptionImage = k.s.append(tbtest::solidPng(20, 12));
+            k.s.header.altTipCaptionImage = d == PictureMissing ? 0 : k.s.append(tbtest::solidPng(20, 12));
+            if (d == PictureNotPng)
+                k.s.header.altMortgageCaptionImage = k.s.header.panelLabels;
+            k.s.header.altPanelLabels = k.s.appendU16();
+            for (int i = 0; i < 18; ++i) {
+                const bool outside = d == RecordOutsidePicture && i == 15; // a tip caption 1 pixel too wide
+                if (d == EmptyRecords)
+                    k.s.appendU16(0, 0, 0, 0, 0, 0);
+                else
+                    k.s.appendU16(i, 50 + i, outside ? 11 : 10, 2, 10, 10);
+            }
+        }
+        const Exact e(k.s.finish());
+        for (int shift : {0, 1}) {
+            const SkinContent c = SkinReader::read(e.span(), shift, true);
+            ASSERT_TRUE(c.headerRead);
+            EXPECT_EQ(c.hasAltCaptions, d == None) << d;
+            EXPECT_EQ(c.panelLabels[17].y, 117 << shift) << "the first set is read as before";
+            if (d == None) {
+                EXPECT_EQ(c.altPanelLabels[17], (PanelLabelRecord{std::uint16_t(17 << shift), std::uint16_t(67 << shift),
+                                                                  std::uint16_t(10 << shift), std::uint16_t(2 << shift),
+                                                                  std::uint16_t(10 << shift), std::uint16_t(10 << shift)}));
+                EXPECT_EQ(c.altConverterCaption.width, 20 << shift);
+                EXPECT_EQ(c.altConverterCaption.pixel(0, 0), skinRgb(0, 0, 255));
+                EXPECT_FALSE(c.altTipCaption.isNull());
+            } else {
+                EXPECT_EQ(c.altPanelLabels[17], PanelLabelRecord{}) << d;
+                EXPECT_TRUE(c.altConverterCaption.isNull()) << d;
+            }
+        }
+    }
+}
+
 TEST(SkinReadTest, HeaderRoundTrips)
 {
     SmallSkin k;

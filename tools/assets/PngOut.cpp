@@ -62,6 +62,23 @@ std::vector<std::uint8_t> encodeRgb(const QImage& image)
     return encode(img.width(), img.height(), PNG_COLOR_TYPE_RGB, 8, rows);
 }
 
+std::vector<std::uint8_t> encodeRgba(const QImage& image)
+{
+    const QImage img = image.convertToFormat(QImage::Format_ARGB32);
+    std::vector<std::vector<std::uint8_t>> rows(size_t(img.height()));
+    for (int y = 0; y < img.height(); ++y) {
+        auto& r = rows[size_t(y)];
+        const auto* px = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            // Fully clear pixels carry no colour, so that equal pictures give equal bytes.
+            const QRgb c = qAlpha(px[x]) == 0 ? 0 : px[x];
+            for (int v : {qRed(c), qGreen(c), qBlue(c), qAlpha(c)})
+                r.push_back(std::uint8_t(v));
+        }
+    }
+    return encode(img.width(), img.height(), PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
+}
+
 std::vector<std::uint8_t> encodeMono(const QImage& image)
 {
     const QImage img = image.convertToFormat(QImage::Format_RGB32);

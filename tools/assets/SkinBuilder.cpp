@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -58,11 +59,12 @@ const char* const kCaptionText[18] = {
     "借款数量", "借款期限 (月)", "利润率 (%)", "年度缴税", "年度保险",
     "完整检查", "人数", "税率 %", "小费 %", "基准",
 };
-// The second caption set, in German; not read by the program.
-const char* const kAltCaptionText[18] = {
-    "Kategorie", "Von", "Nach", "Wert", "", "", "Provision", "",
-    "Darlehen", "Laufzeit (Monate)", "Zinssatz (%)", "Steuer/Jahr", "Versicherung",
-    "Rechnungsbetrag", "Personen", "Steuer %", "Trinkgeld %", "Basis",
+// The second caption set: the same captions in English, shown when the program
+// runs in English.
+const char* const kEnglishCaptionText[18] = {
+    "Category", "From", "To", "Value", "", "", "Fee", "",
+    "Loan amount", "Term (months)", "Interest (%)", "Annual tax", "Insurance/year",
+    "Bill total", "People", "Tax %", "Tip %", "Basis",
 };
 
 // ---- Key faces of every layout -------------------------------------------------
@@ -418,20 +420,25 @@ QImage captionPicture(int w, int h, const char* const* texts, int first, int las
     return img;
 }
 
-// The German captions: the same groups, laid out in their own pictures.
-std::vector<PanelLabelRecord> altPanelLabels()
+// The largest text size, up to `pixelSize`, at which every caption of the group
+// fits its box: one size for the whole panel, so that no caption stands out.
+int fittingSize(const char* const* texts, int first, int last, const std::vector<PanelLabelRecord>& records,
+                const QString& family, int pixelSize)
 {
-    std::vector<PanelLabelRecord> r(kPanelLabels, kPanelLabels + 18);
-    const PanelLabelRecord alt[18] = {
-        {4, 50, 0, 0, 46, 13},  {4, 74, 0, 13, 30, 10},  {4, 98, 46, 0, 32, 10},  {4, 132, 30, 13, 30, 10},
-        {4, 46, 0, 13, 30, 10}, {4, 70, 46, 0, 32, 10},  {4, 112, 0, 23, 48, 10}, {4, 136, 30, 13, 30, 10},
-        {4, 46, 0, 0, 60, 10},  {4, 69, 0, 10, 104, 12}, {4, 92, 0, 22, 78, 12},  {4, 115, 0, 34, 72, 10},
-        {4, 138, 0, 44, 80, 10}, {4, 133, 0, 0, 100, 12}, {8, 76, 0, 12, 52, 11}, {8, 103, 0, 23, 52, 11},
-        {122, 76, 54, 12, 72, 11}, {122, 103, 54, 23, 40, 11},
-    };
-    for (int i = 0; i < 18; ++i)
-        r[size_t(i)] = alt[i];
-    return r;
+    for (int size = pixelSize; size > 6; --size) {
+        QFont f(family);
+        f.setPixelSize(size);
+        f.setHintingPreference(QFont::PreferFullHinting);
+        const QFontMetrics m(f);
+        bool fits = true;
+        for (int i = first; i <= last; ++i) {
+            const PanelLabelRecord& r = records[size_t(i)];
+            fits = fits && (!*texts[i] || (m.horizontalAdvance(QString::fromUtf8(texts[i])) <= r.width && size <= r.height));
+        }
+        if (fits)
+            return size;
+    }
+    return 6;
 }
 
 // ---- Preview ---------------------------------------------------------------------------
@@ -517,7 +524,6 @@ std::vector<std::uint8_t> buildSkin(const QString& previewDir)
     const QString cjk = QStringLiteral("WenQuanYi Micro Hei");
     const QString latin = QStringLiteral("DejaVu Sans");
     const std::vector<PanelLabelRecord> labels(kPanelLabels, kPanelLabels + 18);
-    const std::vector<PanelLabelRecord> altLabels = altPanelLabels();
     const QImage windowFrame = windowFramePicture();
     QImage frames[4];
     for (int i = 0; i < 4; ++i)
@@ -531,9 +537,13 @@ std::vector<std::uint8_t> buildSkin(const QString& previewDir)
         captionPicture(79, 33, kCaptionText, 0, 7, labels, cjk, 12),
         captionPicture(96, 54, kCaptionText, 8, 12, labels, cjk, 10), // the size of its 10-high boxes
         captionPicture(89, 34, kCaptionText, 13, 17, labels, cjk, 12),
-        captionPicture(78, 33, kAltCaptionText, 0, 7, altLabels, latin, 10),
-        captionPicture(110, 54, kAltCaptionText, 8, 12, altLabels, latin, 10),
-        captionPicture(126, 34, kAltCaptionText, 13, 17, altLabels, latin, 10),
+        // The English set: the same pictures' sizes and the same records as the Chinese one.
+        captionPicture(79, 33, kEnglishCaptionText, 0, 7, labels, latin,
+                       fittingSize(kEnglishCaptionText, 0, 7, labels, latin, 12)),
+        captionPicture(96, 54, kEnglishCaptionText, 8, 12, labels, latin,
+                       fittingSize(kEnglishCaptionText, 8, 12, labels, latin, 10)),
+        captionPicture(89, 34, kEnglishCaptionText, 13, 17, labels, latin,
+                       fittingSize(kEnglishCaptionText, 13, 17, labels, latin, 12)),
     };
 
     tb::SkinParts parts;
@@ -547,7 +557,7 @@ std::vector<std::uint8_t> buildSkin(const QString& previewDir)
     parts.shadowColour = tb::skinRgb(114, 113, 122);
     parts.highlightColour = tb::skinRgb(224, 223, 240);
     parts.panelLabels = labels;
-    parts.altPanelLabels = altLabels;
+    parts.altPanelLabels = labels;
     parts.sprites = {std::vector<SpriteRecord>(kSimpleSprites, kSimpleSprites + 5),
                      std::vector<SpriteRecord>(kScientificSprites, kScientificSprites + 11),
                      std::vector<SpriteRecord>(kMoneySprites, kMoneySprites + 5)};

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Regenerates every built-in asset under resources/assets/ (the skin, digit fonts,
-# captions, control pictures and sounds). Builds the generator in $TB_BUILD_DIR
-# (default build/) with the gui on and runs it without a display.
-#   tools/assets/generate.sh [--preview DIR]
+# captions, control pictures, icons and sounds). Builds the generator in $TB_BUILD_DIR
+# (default build/) with the gui on and runs it without a display. The shipped dark
+# skin is made from the built-in one: add --dark-skin resources/skins/dark to
+# refresh its source folder too.
+#   tools/assets/generate.sh [--preview DIR] [--dark-skin DIR]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 dir=${TB_BUILD_DIR:-build}

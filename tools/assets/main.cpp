@@ -11,6 +11,7 @@
 #include "tools/assets/Controls.h"
 #include "tools/assets/DarkSkin.h"
 #include "tools/assets/Fonts.h"
+#include "tools/assets/Icons.h"
 #include "tools/assets/PngOut.h"
 #include "tools/assets/SkinBuilder.h"
 #include "tools/assets/Sounds.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
         ok = tbgen::writeDarkSkinFolder(skin, args[d + 1]);
     ok = ok && tbgen::writeFonts(out, preview);
     ok = ok && tbgen::writeControls(out, preview);
+    ok = ok && tbgen::writeIcons(out, preview);
     ok = ok && tbgen::writeSounds(out);
     if (!ok) {
         std::fprintf(stderr, "tb_assetgen: failed\n");
