@@ -81,6 +81,7 @@ QToolButton* MenuStrip::addToolButton(int command, const QString& tip, ToolIcon 
     auto* b = new QToolButton(strip_);
     b->setObjectName(QStringLiteral("tool%1").arg(command));
     b->setToolTip(tip);
+    b->setAccessibleName(tip); // a picture says nothing to a screen reader
     const QIcon own = toolIcon(icon);
     if (own.isNull()) {
         b->setText(tip);

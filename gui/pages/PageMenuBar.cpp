@@ -79,6 +79,7 @@ QToolButton* PageMenuBar::addImageButton(int command, const QIcon& icon, const Q
 {
     QToolButton* b = newButton(QStringLiteral("command%1").arg(command));
     b->setToolTip(tooltip);
+    b->setAccessibleName(tooltip); // a picture says nothing to a screen reader
     if (icon.isNull())
         b->setText(tooltip);
     else
