@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "app/core/AppState.h"
 #include "app/gui/KeyAccessibleNames.h"
@@ -251,9 +252,12 @@ public:
     {
         QAccessible::State s = PartAccessible::state();
         s.readOnly = true; // typed through the keypad, not edited as text
-        s.focusable = selectable();
-        s.focused = selectable() && main().currentField() == index() && main().hasFocus()
-                    && main().lists().focusedList() == 0 && screen().keypad().focusedKey() == 0;
+        // The read-out the typed keys go to has the focus while no list or key has it.
+        const auto r = readout();
+        s.focusable = r && !r->panel->readOnly();
+        const bool typedInto = selectable() ? main().currentField() == index() : r && r->panel == screen().mainPanel();
+        s.focused = s.focusable && typedInto && main().hasFocus() && main().lists().focusedList() == 0
+                    && screen().keypad().focusedKey() == 0;
         return s;
     }
 
@@ -621,9 +625,16 @@ ScreenPart* ScreenAccessibility::focusedPart()
 
 bool ScreenAccessibility::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched != &window_ || !QAccessible::isActive())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
     // Every change of the screen ends in a paint of the window.
-    if (watched == &window_ && event->type() == QEvent::Paint && QAccessible::isActive())
-        announceChanges();
+    case QEvent::Paint: announceChanges(); break;
+    // The focus inside the screen is said after Qt has said the window's.
+    case QEvent::FocusIn: QTimer::singleShot(0, this, [this] { announceChanges(); }); break;
+    case QEvent::FocusOut: focused_ = nullptr; break;
+    default: break;
+    }
     return QObject::eventFilter(watched, event);
 }
 

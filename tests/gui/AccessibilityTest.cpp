@@ -92,6 +92,13 @@ TEST_F(AccessibilityTest, KeysPressedThroughTheirActionChangeTheDisplayAndItsCha
     EXPECT_EQ(display->textInterface()->text(0, display->textInterface()->characterCount()), QStringLiteral("9"));
     EXPECT_TRUE(test::heard(display->object(), QAccessible::ValueChanged, QStringLiteral("9")));
     EXPECT_TRUE(test::heard(display->object(), QAccessible::TextUpdated, QStringLiteral("9")));
+    // The typed keys go to the display.
+    run.w().activateWindow();
+    run.w().setFocus();
+    pump();
+    EXPECT_EQ(windowOf(run)->focusChild(), display);
+    EXPECT_TRUE(display->state().focused);
+    EXPECT_TRUE(test::heard(display->object(), QAccessible::Focus));
     // The key lies where it is drawn, and is found there.
     QAccessibleInterface* seven = named(run, QStringLiteral("7"));
     EXPECT_EQ(windowOf(run)->childAt(seven->rect().center().x(), seven->rect().center().y()), seven);
