@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <QPainter>
 #include <QPolygon>
 
@@ -89,11 +90,14 @@ void fillRect(QImage& dst, const QRect& rect, const QColor& colour)
     const QRect r = rect.intersected(dst.rect());
     if (r.isEmpty())
         return;
-    const QRgb value = colour.rgb();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(dst.scanLine(y));
-        std::fill(line + r.left(), line + r.right() + 1, value);
-    }
+    // One row filled, the others copied from it: the copy is the library's fast one.
+    uchar* const bits = dst.bits();
+    const qsizetype stride = dst.bytesPerLine();
+    auto* first = reinterpret_cast<QRgb*>(bits + r.top() * stride) + r.left();
+    std::fill_n(first, r.width(), colour.rgb());
+    const std::size_t rowBytes = std::size_t(r.width()) * sizeof(QRgb);
+    for (int y = r.top() + 1; y <= r.bottom(); ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), first, rowBytes);
 }
 
 void blockCopy(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h)

@@ -64,6 +64,20 @@ TEST(Drawing, CopiesClipAndHonourTheirKeys)
     EXPECT_EQ(dst.pixel(2, 1), kRed);
 }
 
+// A fill covers exactly its rectangle cut to the image, whichever edges it runs off.
+TEST(Drawing, FillsCoverTheirRectangleCutToTheImage)
+{
+    const QRect rects[] = {{1, 1, 2, 3}, {-2, 3, 4, 9}, {4, -1, 9, 2}, {-1, -1, 8, 7}, {6, 6, 2, 2}, {2, 2, 0, 3}};
+    for (const QRect& r : rects) {
+        SCOPED_TRACE(testing::PrintToString(std::make_tuple(r.x(), r.y(), r.width(), r.height())));
+        QImage dst = makeSurface(6, 5, kWhite);
+        fillRect(dst, r, QColor(kBlue));
+        for (int y = 0; y < dst.height(); ++y)
+            for (int x = 0; x < dst.width(); ++x)
+                ASSERT_EQ(dst.pixel(x, y), r.contains(x, y) ? kBlue : kWhite) << x << "," << y;
+    }
+}
+
 TEST(Drawing, ColoursAreBlueGreenRed)
 {
     EXPECT_EQ(colourFromRef(0x00FF8001).rgb(), qRgb(1, 128, 255));
