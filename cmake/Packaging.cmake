@@ -12,11 +12,16 @@ set(TB_PACKAGE_MAINTAINER "Tallybrook maintainers <maintainers@users.noreply.c-s
     CACHE STRING "The package's Maintainer field")
 set(tb_package_version ${PROJECT_VERSION}-${TB_PACKAGE_RELEASE})
 
-# The changelog's newest entry must name the version being packaged.
+# The changelog's newest entry and the metainfo's newest release must name the
+# version being packaged (the package check refuses it otherwise).
 file(STRINGS ${tb_packaging}/changelog tb_changelog_head LIMIT_COUNT 1)
 if(NOT tb_changelog_head MATCHES "^tallybrook \\(${tb_package_version}\\) ")
   message(WARNING "packaging/changelog starts with \"${tb_changelog_head}\", not version ${tb_package_version}: "
                   "add an entry for it before making a package")
+endif()
+file(STRINGS ${tb_packaging}/org.tallybrook.Tallybrook.metainfo.xml tb_metainfo_release REGEX "<release " LIMIT_COUNT 1)
+if(NOT tb_metainfo_release MATCHES "version=\"${PROJECT_VERSION}\"")
+  message(WARNING "the metainfo's newest release is not ${PROJECT_VERSION}: add a <release> for it")
 endif()
 
 # Manual pages and the changelog go in compressed with gzip -9n, so that a

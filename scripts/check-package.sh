@@ -19,6 +19,13 @@ root="$build/package-root"
 rm -rf "$root"
 dpkg-deb -x "$deb" "$root"
 
+# The changelog and the metainfo speak of this version.
+version=$(dpkg-deb -f "$deb" Version)
+logged=$(gzip -dc "$root/usr/share/doc/tallybrook/changelog.Debian.gz" | sed -n '1s/^tallybrook (\([^)]*\)).*/\1/p')
+[ "$logged" = "$version" ] || { echo "package: version $version, but the changelog's newest entry is '$logged'" >&2; exit 1; }
+grep -q "<release version=\"${version%-*}\"" "$root"/usr/share/metainfo/*.metainfo.xml ||
+  { echo "package: the metainfo has no release ${version%-*}" >&2; exit 1; }
+
 shopt -s nullglob
 entries=("$root"/usr/share/applications/*.desktop)
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
