@@ -13,7 +13,8 @@ set(TB_PACKAGE_MAINTAINER "Tallybrook maintainers <maintainers@users.noreply.c-s
 set(tb_package_version ${PROJECT_VERSION}-${TB_PACKAGE_RELEASE})
 
 # The changelog's newest entry and the metainfo's newest release must name the
-# version being packaged (the package check refuses it otherwise).
+# version being packaged, as the man pages' headings do (the package check
+# refuses it otherwise).
 file(STRINGS ${tb_packaging}/changelog tb_changelog_head LIMIT_COUNT 1)
 if(NOT tb_changelog_head MATCHES "^tallybrook \\(${tb_package_version}\\) ")
   message(WARNING "packaging/changelog starts with \"${tb_changelog_head}\", not version ${tb_package_version}: "

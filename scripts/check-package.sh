@@ -19,12 +19,16 @@ root="$build/package-root"
 rm -rf "$root"
 dpkg-deb -x "$deb" "$root"
 
-# The changelog and the metainfo speak of this version.
+# The changelog, the metainfo and the man pages speak of this version.
 version=$(dpkg-deb -f "$deb" Version)
 logged=$(gzip -dc "$root/usr/share/doc/tallybrook/changelog.Debian.gz" | sed -n '1s/^tallybrook (\([^)]*\)).*/\1/p')
 [ "$logged" = "$version" ] || { echo "package: version $version, but the changelog's newest entry is '$logged'" >&2; exit 1; }
 grep -q "<release version=\"${version%-*}\"" "$root"/usr/share/metainfo/*.metainfo.xml ||
   { echo "package: the metainfo has no release ${version%-*}" >&2; exit 1; }
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+  gzip -dc "$page" | grep -q "^\.TH .*\"Tallybrook ${version%-*}\"" ||
+    { echo "package: $(basename "$page") is not headed Tallybrook ${version%-*}" >&2; exit 1; }
+done
 
 shopt -s nullglob
 entries=("$root"/usr/share/applications/*.desktop)
@@ -46,7 +50,8 @@ sum=$(env -u LD_LIBRARY_PATH "$root/usr/bin/tallybrook-keys" 2 + 2 =)
 [ "$sum" = 4 ] || { echo "package: tallybrook-keys 2 + 2 = printed '$sum'" >&2; exit 1; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$scratch/data" \
+mkdir -m 700 "$scratch/run"
+env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/run" \
   "$root/usr/bin/tallybrook" --skin dark --screenshot "$scratch/screen.png"
 [ -s "$scratch/screen.png" ] || { echo "package: the unpacked tallybrook drew nothing" >&2; exit 1; }
 echo "package: the unpacked tallybrook-keys and tallybrook run (2 + 2 = $sum; the dark skin found beside bin/)"
