@@ -2,6 +2,7 @@
 // window and kept in preferences.ini for the next start.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -122,6 +123,48 @@ TEST(ViewSizeTest, DevicePixelsPerBasePixelWhateverQtDoubles)
     }
     EXPECT_EQ(DisplayScale::forViewSize(2, 2.0, 240).devicePixelsPerBasePixel(2.0), 2);
 }
+
+#ifdef TB_PROGRAM_EXE
+// The program's start: --lang, then the saved choice, then the desktop. A range
+// warning played with --keys says which language the run took.
+TEST(ProgramLanguageTest, OptionThenSavedChoiceThenDesktop)
+{
+    QTemporaryDir saved;
+    {
+        Preferences p(Preferences::pathIn(saved.path().toStdString()));
+        p.setLanguage("en");
+        ASSERT_TRUE(p.save());
+    }
+    struct Case {
+        QStringList args;
+        QString desktop; // LANGUAGE
+        bool english;
+    } const cases[] = {
+        {{"--data-dir", saved.path()}, "zh_CN", true},
+        {{"--data-dir", saved.path(), "--lang", "zh"}, "en_US", false},
+        {{}, "en_US", true},
+        {{}, "zh_CN", false},
+        {{"--lang", "en"}, "zh_CN", true},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir out;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANGUAGE"), c.desktop);
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(QStringLiteral(TB_PROGRAM_EXE), QStringList{"--screenshot", out.filePath("s.png"), "--mode", "mortgage",
+                                                              "--keys", "field:2 1 5 0 ="} + c.args);
+        ASSERT_TRUE(run.waitForFinished(20000));
+        const QString err = QString::fromUtf8(run.readAllStandardError());
+        EXPECT_EQ(run.exitCode(), 0) << err.toStdString();
+        EXPECT_EQ(err.contains(QStringLiteral("\"Interest Rate\"")), c.english) << c.args.join(' ').toStdString() << err.toStdString();
+    }
+    QProcess refused;
+    refused.start(QStringLiteral(TB_PROGRAM_EXE), {"--lang", "fr"});
+    ASSERT_TRUE(refused.waitForFinished(20000));
+    EXPECT_EQ(refused.exitCode(), 2);
+}
+#endif
 
 } // namespace
 } // namespace tb
