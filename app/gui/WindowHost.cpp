@@ -72,20 +72,21 @@ void WindowHost::choose(int command)
     case command::ViewSizeTwo: size = 2; break;
     default: return;
     }
-    keepChoice(language, size);
+    // Only what was chosen is kept: a --scale of this run stays out of the file.
+    if (keep_) {
+        if (command == command::LanguageChinese || command == command::LanguageEnglish)
+            keep_->setLanguage(res::languageName(language));
+        else
+            keep_->setViewSize(std::to_string(size));
+        keep_->save();
+    }
     if (language == res::language() && size == viewSize())
         return;
-    QTimer::singleShot(0, qApp, [this, language, size] { remake(language, size); });
-}
-
-void WindowHost::keepChoice(res::Language language, int viewSize)
-{
-    if (!keep_)
-        return;
-    keep_->setLanguage(res::languageName(language));
-    if (viewSize)
-        keep_->setViewSize(std::to_string(viewSize));
-    keep_->save();
+    // Not after the host is gone (the program may end before the event loop runs again).
+    QTimer::singleShot(0, qApp, [this, alive = std::weak_ptr<int>(alive_), language, size] {
+        if (alive.lock())
+            remake(language, size);
+    });
 }
 
 void WindowHost::remake(res::Language language, int viewSize)

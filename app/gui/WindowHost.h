@@ -41,7 +41,6 @@ public:
 
 private:
     void remake(res::Language language, int viewSize);
-    void keepChoice(res::Language language, int viewSize);
 
     AppState& state_;
     SkinLibrary& skins_;
@@ -51,6 +50,7 @@ private:
     DisplayScale scale_;
     std::unique_ptr<UiTexts> texts_;
     std::unique_ptr<MainWindow> window_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace tb

@@ -84,6 +84,7 @@ TEST_F(WindowHostTest, EnglishIsAppliedAtOnceAndKept)
     EXPECT_EQ(firstText(w.optionsMenu()), QStringLiteral("Float"));
     EXPECT_EQ(state.world().texts().fieldText[0], u"7") << "the state stays";
     EXPECT_EQ(saved().language(), "en");
+    EXPECT_EQ(saved().viewSize(), "") << "the size this run was asked for is not a choice";
 
     choose(command::LanguageChinese);
     EXPECT_EQ(firstText(host->window().modeMenu()), QStringLiteral("简单"));
