@@ -59,12 +59,12 @@ const char* const kCaptionText[18] = {
     "借款数量", "借款期限 (月)", "利润率 (%)", "年度缴税", "年度保险",
     "完整检查", "人数", "税率 %", "小费 %", "基准",
 };
-// The second caption set: the same captions in English, shown when the program
-// runs in English.
+// The second caption set: the same captions in English (the words of the English
+// string table where they fit the box), shown when the program runs in English.
 const char* const kEnglishCaptionText[18] = {
     "Category", "From", "To", "Value", "", "", "Fee", "",
-    "Loan amount", "Term (months)", "Interest (%)", "Annual tax", "Insurance/year",
-    "Bill total", "People", "Tax %", "Tip %", "Basis",
+    "Loan Amount", "Term (Months)", "Interest Rate (%)", "Annual Tax", "Annual Insurance",
+    "Total Check", "People", "Tax %", "Tip %", "Basis",
 };
 
 // ---- Key faces of every layout -------------------------------------------------
