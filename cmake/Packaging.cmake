@@ -70,7 +70,8 @@ currency converter, a mortgage calculator and a tip calculator.
 
 Around them stand ten memories, a library of physical constants, a tape of
 recent calculations, undo, copy and paste, and skins that change the whole look
-of the window. tallybrook-skin lists, installs, unpacks and builds skins;
+of the window. It speaks Chinese or English, and screen readers see its keys
+and read-outs. tallybrook-skin lists, installs, unpacks and builds skins;
 tallybrook-keys runs the calculator core from scripts.")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
