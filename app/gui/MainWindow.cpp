@@ -1,6 +1,7 @@
 #include "app/gui/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +26,7 @@
 #include "engine/KeyCode.h"
 #include "gui/pages/PageShelf.h"
 #include "gui/pages/PageTable.h"
+#include "platform/ProgramIcons.h"
 #include "platform/QtText.h"
 #include "platform/SoundEffect.h"
 #include "platform/Timers.h"
@@ -129,6 +131,15 @@ QToolButton* MainWindow::undoButton()
 
 void MainWindow::ensureMenuButtons() { strip_->ensureButtons(state_.world().engines().canUndo()); }
 
+void MainWindow::finishStart()
+{
+    ensureMenuButtons();
+    // The icon's eight sizes, decoded and sent to the X server, cost more than the
+    // first screen: they wait for it. The window keeps an icon it was given.
+    if (QGuiApplication::windowIcon().isNull())
+        QGuiApplication::setWindowIcon(applicationIcon());
+}
+
 void MainWindow::setUndoEnabled(bool enabled) { strip_->setUndoEnabled(enabled); }
 
 // ---------------------------------------------------------------------------
@@ -183,7 +194,7 @@ void MainWindow::paintEvent(QPaintEvent* event)
     p.drawImage(r.topLeft(), screen_->backBuffer(), r);
     if (firstPaint_) {
         firstPaint_ = false;
-        QTimer::singleShot(0, this, [this] { ensureMenuButtons(); });
+        QTimer::singleShot(0, this, [this] { finishStart(); });
     }
 }
 

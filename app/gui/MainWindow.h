@@ -145,6 +145,8 @@ private:
     Mode mode() const;
     void makeScreen();
     void ensureMenuButtons();
+    // What the first screen does not need, after its first paint.
+    void finishStart();
     // `screenIsNew`: the screen was just made for the current mode.
     void enterModeScreen(bool screenIsNew = false);
     void leaveMode();

@@ -31,7 +31,6 @@
 #include "gui/pages/StatPlotPage.h"
 #include "platform/DataFolder.h"
 #include "platform/DisplayScale.h"
-#include "platform/ProgramIcons.h"
 #include "platform/QtTranslations.h"
 #include "platform/QtText.h"
 #include "platform/TerminationSignals.h"
@@ -244,8 +243,8 @@ int main(int argc, char** argv)
     // Lets the desktop match the window with its menu entry (and its icon).
     app.setDesktopFileName(QStringLiteral("org.tallybrook.Tallybrook"));
     app.setApplicationVersion(QString::fromLatin1(tb::kVersionText));
-    // The program's own pictures: no icon-theme look-up at start.
-    app.setWindowIcon(tb::applicationIcon());
+    // The window icon (the program's own pictures, no icon-theme look-up) is set
+    // by the window after its first paint.
     // The saved choice is read with the preferences below; until then the texts of
     // the early messages follow the command line and the desktop.
     const tb::EnvironmentLookup environment = tb::processEnvironment();

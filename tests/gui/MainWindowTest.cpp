@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -191,6 +192,19 @@ protected:
     std::string file(const char* name) const { return (dir_.path() + QLatin1Char('/') + QLatin1String(name)).toStdString(); }
     QTemporaryDir dir_;
 };
+
+// The window icon waits for the first screen: it is the program's own picture,
+// set once the window has painted.
+TEST_F(MainWindowTest, TheWindowIconComesAfterTheFirstPaint)
+{
+    QGuiApplication::setWindowIcon(QIcon());
+    ProgramRun run(folder());
+    pump(50);
+    const QIcon icon = QGuiApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    EXPECT_FALSE(run.w().windowIcon().isNull());
+}
 
 TEST_F(MainWindowTest, TypedCalculationIsCopiedToTheClipboard)
 {
