@@ -12,6 +12,8 @@ namespace {
 constexpr int kTextTitle = 42202, kTextRpn = 42209;
 // The heading of each scope, in KeyScope order.
 constexpr int kTextScopeFirst = 42203;
+// The keys that move between the lists and menus: a heading, then its lines.
+constexpr int kTextListKeysFirst = 41805, kTextListKeysLast = 41811;
 // Where the action column starts, in base pixels.
 constexpr int kActionColumn = 104;
 
@@ -46,6 +48,9 @@ QString KeyboardPage::mapText()
         if (e.scope == KeyScope::EnterKey)
             lines << keyLine(e.name, Key::Enter) + QLatin1Char(' ') + uiText(kTextRpn);
     }
+    lines << QString();
+    for (int id = kTextListKeysFirst; id <= kTextListKeysLast; ++id)
+        lines << uiText(id);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -681,6 +681,8 @@ TEST_F(MainWindowTest, KeyboardMenuItemListsTheMap)
     // Y differs by mode: x^y in Engineering, Y DATA+ in Statistics, under their headings.
     EXPECT_EQ(lines.count(QStringLiteral("Y\t") + QString::fromLatin1(keyName(Key::Power).data())), 1);
     EXPECT_GE(lines.indexOf(QStringLiteral("统计")), 0);
+    // The keys that reach the lists and menus close the page, under their own heading.
+    EXPECT_GT(lines.indexOf(QStringLiteral("Alt+Down, F4\t打开列表")), lines.indexOf(QStringLiteral("统计")));
 }
 
 #ifdef TB_PROGRAM_EXE
