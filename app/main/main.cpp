@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@
 #include "platform/DataFolder.h"
 #include "platform/DisplayScale.h"
 #include "platform/QtTranslations.h"
+#include "platform/SessionBus.h"
 #include "platform/QtText.h"
 #include "platform/TerminationSignals.h"
 #include "platform/UiTexts.h"
@@ -295,6 +297,10 @@ int main(int argc, char** argv)
             break;
         }
     }
+    // Connected while the state and the window are made (the window's accessibility asks for it).
+    std::future<void> sessionBus;
+    if (!headless)
+        sessionBus = tb::connectSessionBusAhead();
     // "preferences.ini": made with its keys when missing, so that they can be found.
     tb::Preferences preferences(tb::Preferences::pathIn(folder.toStdString()));
     if (preferences.load() == tb::ReadStatus::Missing && saving && !folder.isEmpty()) {

@@ -1,0 +1,12 @@
+#pragma once
+// The desktop's session bus, connected ahead on a worker thread: the window's
+// accessibility bridge asks for it while the window is made, and connecting (or
+// finding that there is none) takes milliseconds that the start need not wait for.
+#include <future>
+
+namespace tb {
+
+// Starts connecting; the future waits for the worker when it goes.
+std::future<void> connectSessionBusAhead();
+
+} // namespace tb
