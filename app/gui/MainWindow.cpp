@@ -38,6 +38,11 @@
 
 namespace tb {
 
+namespace {
+// After the strip's paint has gone out.
+constexpr int kIconDelayMs = 100;
+} // namespace
+
 MainWindow::MainWindow(AppState& state, const SkinFile& skin, const DisplayScale& scale, const UiTexts& texts,
                        MainWindowOptions options, QWidget* parent)
     : QWidget(parent), state_(state), skin_(skin), scale_(scale), texts_(texts), options_(std::move(options)),
@@ -133,11 +138,16 @@ void MainWindow::ensureMenuButtons() { strip_->ensureButtons(state_.world().engi
 
 void MainWindow::finishStart()
 {
+    // The first screen goes out now rather than after what follows.
+    QGuiApplication::sync();
     ensureMenuButtons();
     // The icon's eight sizes, decoded and sent to the X server, cost more than the
-    // first screen: they wait for it. The window keeps an icon it was given.
-    if (QGuiApplication::windowIcon().isNull())
-        QGuiApplication::setWindowIcon(applicationIcon());
+    // first screen: they wait for it and for the strip's paint. The window keeps an
+    // icon it was given.
+    QTimer::singleShot(kIconDelayMs, this, [] {
+        if (QGuiApplication::windowIcon().isNull())
+            QGuiApplication::setWindowIcon(applicationIcon());
+    });
 }
 
 void MainWindow::setUndoEnabled(bool enabled) { strip_->setUndoEnabled(enabled); }

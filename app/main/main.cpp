@@ -30,6 +30,7 @@
 #include "gui/pages/Page.h"
 #include "gui/pages/PageShelf.h"
 #include "gui/pages/StatPlotPage.h"
+#include "platform/AssetImages.h"
 #include "platform/DataFolder.h"
 #include "platform/DisplayScale.h"
 #include "platform/QtTranslations.h"
@@ -214,6 +215,21 @@ QImage pagePicture(tb::MainWindow& window, const tb::PageName& name,
     return page->window()->grab().toImage();
 }
 
+// The menu strip's pictures, then the window icon's: decoded on a worker while
+// the state and the window are made, and taken when the window first needs them.
+std::vector<int> startPictures()
+{
+    namespace id = tb::res::assetid;
+    std::vector<int> ids{id::kMenuCaption,      id::kMenuCaption2x,      id::kMenuCaptionEn,      id::kMenuCaptionEn2x,
+                         id::kModeCaption,      id::kModeCaption2x,      id::kModeCaptionEn,      id::kModeCaptionEn2x,
+                         id::kOptionsCaption,   id::kOptionsCaption2x,   id::kOptionsCaptionEn,   id::kOptionsCaptionEn2x,
+                         id::kCopyIcon,         id::kCopyIcon2x,         id::kPasteIcon,          id::kPasteIcon2x,
+                         id::kUndoIcon,         id::kUndoIcon2x};
+    for (const id::SizedIcon& icon : id::kAppIcons)
+        ids.push_back(icon.id);
+    return ids;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -241,6 +257,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     tb::DisplayScale::roundDevicePixelRatio();
     QApplication app(argc, argv);
+    std::optional<tb::AssetsDecodedAhead> pictures;
+    if (!headless)
+        pictures.emplace(startPictures());
     app.setApplicationName(QStringLiteral("tallybrook"));
     // Lets the desktop match the window with its menu entry (and its icon).
     app.setDesktopFileName(QStringLiteral("org.tallybrook.Tallybrook"));

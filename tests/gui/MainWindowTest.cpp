@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, TheWindowIconComesAfterTheFirstPaint)
 {
     QGuiApplication::setWindowIcon(QIcon());
     ProgramRun run(folder());
-    pump(50);
+    pump(300); // the icon waits a little longer than the menu strip
     const QIcon icon = QGuiApplication::windowIcon();
     ASSERT_FALSE(icon.isNull());
     EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));

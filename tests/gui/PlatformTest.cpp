@@ -78,6 +78,26 @@ TEST(Drawing, FillsCoverTheirRectangleCutToTheImage)
     }
 }
 
+// Pictures decoded ahead are the ones decoded on demand, taken once each; a
+// picture not asked for ahead is decoded as usual.
+TEST(AssetImagesTest, PicturesDecodedAheadAreTheSamePictures)
+{
+    test::app();
+    const int icon = res::assetid::kAppIcons[0].id, other = res::assetid::kAppIcons[1].id;
+    const QImage plain = assetImageWithAlpha(icon);
+    ASSERT_FALSE(plain.isNull());
+    {
+        AssetsDecodedAhead ahead({icon, res::assetid::kCopyIcon});
+        const std::optional<QImage> taken = AssetsDecodedAhead::take(icon);
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(*taken, plain);
+        EXPECT_FALSE(AssetsDecodedAhead::take(icon)) << "taken once";
+        EXPECT_FALSE(AssetsDecodedAhead::take(other));
+        EXPECT_EQ(assetImageWithAlpha(icon), plain);
+    }
+    EXPECT_FALSE(AssetsDecodedAhead::take(res::assetid::kCopyIcon)) << "dropped with the worker";
+}
+
 TEST(Drawing, ColoursAreBlueGreenRed)
 {
     EXPECT_EQ(colourFromRef(0x00FF8001).rgb(), qRgb(1, 128, 255));
