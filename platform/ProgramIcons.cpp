@@ -1,7 +1,9 @@
 #include "platform/ProgramIcons.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 #include "platform/AssetImages.h"
 #include "resources/AssetIds.h"
@@ -58,6 +60,16 @@ QIcon applicationIcon()
             icon.addPixmap(QPixmap::fromImage(img));
     }
     return icon.isNull() ? QIcon::fromTheme(QStringLiteral("tallybrook")) : icon;
+}
+
+void setApplicationIconSoon(QObject* context)
+{
+    // After the strip's paint has gone out.
+    constexpr int kDelayMs = 100;
+    QTimer::singleShot(kDelayMs, context, [] {
+        if (QGuiApplication::windowIcon().isNull())
+            QGuiApplication::setWindowIcon(applicationIcon());
+    });
 }
 
 QIcon pictureIcon(int id, int id2x, const QString& themeName)

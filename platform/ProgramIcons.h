@@ -4,6 +4,7 @@
 // asked only where the program's copy is missing.
 #include <QColor>
 #include <QIcon>
+#include <QObject>
 #include <QString>
 
 #include "resources/Language.h"
@@ -12,6 +13,10 @@ namespace tb {
 
 // The application and window icon, one picture per size from 16 to 256 pixels.
 QIcon applicationIcon();
+// Sets it as the application's icon a little later, unless one is set by then:
+// its eight sizes, decoded and sent to the X server, cost more than the first
+// screen, so they wait for it and for the menu strip's paint.
+void setApplicationIconSoon(QObject* context);
 
 // A picture at 1x and 2x as one icon (QIcon takes the 2x one for doubled sizes and
 // a device pixel ratio of 2); the theme's `themeName` when the program has neither.

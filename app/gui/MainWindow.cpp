@@ -38,11 +38,6 @@
 
 namespace tb {
 
-namespace {
-// After the strip's paint has gone out.
-constexpr int kIconDelayMs = 100;
-} // namespace
-
 MainWindow::MainWindow(AppState& state, const SkinFile& skin, const DisplayScale& scale, const UiTexts& texts,
                        MainWindowOptions options, QWidget* parent)
     : QWidget(parent), state_(state), skin_(skin), scale_(scale), texts_(texts), options_(std::move(options)),
@@ -91,14 +86,12 @@ Mode MainWindow::mode() const { return state_.settings().currentMode; }
 
 void MainWindow::makeScreen()
 {
-    // The sound device is opened on the first click, not at start-up.
+    // The sound module and the device are opened on the first click, not at start-up.
     std::function<void()> click;
-    if (options_.sound)
-        click = [this] {
-            if (!click_)
-                click_ = std::make_unique<SoundEffect>(res::assetid::kClickSound, this);
-            click_->play();
-        };
+    if (options_.sound) {
+        click_ = std::make_unique<SoundEffect>(res::assetid::kClickSound, this);
+        click = [this] { click_->play(); };
+    }
     ScreenSources sources;
     // The engine's parenthesis level is five per open parenthesis; the count is what is shown.
     sources.openParens = [this] { return int(state_.world().engineState().openParenCount); };
@@ -141,13 +134,7 @@ void MainWindow::finishStart()
     // The first screen goes out now rather than after what follows.
     QGuiApplication::sync();
     ensureMenuButtons();
-    // The icon's eight sizes, decoded and sent to the X server, cost more than the
-    // first screen: they wait for it and for the strip's paint. The window keeps an
-    // icon it was given.
-    QTimer::singleShot(kIconDelayMs, this, [] {
-        if (QGuiApplication::windowIcon().isNull())
-            QGuiApplication::setWindowIcon(applicationIcon());
-    });
+    setApplicationIconSoon(this);
 }
 
 void MainWindow::setUndoEnabled(bool enabled) { strip_->setUndoEnabled(enabled); }
