@@ -13,7 +13,7 @@ constexpr int kTextTitle = 42202, kTextRpn = 42209;
 // The heading of each scope, in KeyScope order.
 constexpr int kTextScopeFirst = 42203;
 // The keys that move between the lists and menus: a heading, then its lines.
-constexpr int kTextListKeysFirst = 41805, kTextListKeysLast = 41811;
+constexpr int kTextListKeysFirst = 41805, kTextListKeysLast = 41812;
 // Where the action column starts, in base pixels.
 constexpr int kActionColumn = 104;
 

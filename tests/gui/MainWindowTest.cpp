@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 
+#include <QFontMetrics>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -668,6 +669,14 @@ TEST_F(MainWindowTest, KeyboardMenuItemListsTheMap)
         [&](KeyboardPage& page) {
             lines = page.textBox()->toPlainText().split(QLatin1Char('\n'));
             width = page.window()->width();
+            // A key wider than its column would push its action to the next tab stop.
+            const QFontMetrics metrics(page.textBox()->font());
+            for (const QString& line : lines) {
+                if (line.contains(QLatin1Char('\t'))) {
+                    EXPECT_LT(metrics.horizontalAdvance(line.section(QLatin1Char('\t'), 0, 0)),
+                              page.textBox()->tabStopDistance()) << line.toStdString();
+                }
+            }
         },
         &ran);
     item->trigger();
