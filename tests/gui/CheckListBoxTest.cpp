@@ -20,11 +20,7 @@ void mouse(QWidget* w, QEvent::Type type, QPoint p)
     QApplication::sendEvent(w, &e);
 }
 
-void key(QWidget* w, int k)
-{
-    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using tb::test::key;
 
 class CheckListBoxTest : public ::testing::Test {
 protected:

@@ -25,11 +25,7 @@ void press(QWidget* w, QPoint p)
     QApplication::sendEvent(w, &e);
 }
 
-void key(QWidget* w, int k)
-{
-    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using tb::test::key;
 
 struct Message {
     QString text;

@@ -9,6 +9,8 @@
 #include <QBuffer>
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include "platform/ProgramMessages.h"
 #include "skin/format/SkinReader.h"
@@ -41,6 +43,13 @@ inline QApplication& app()
         return new QApplication(argc, argv);
     }();
     return *instance;
+}
+
+// A key press without modifiers, sent straight to `w`.
+inline void key(QWidget* w, int k)
+{
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
 }
 
 struct RecordingPoster final : MessagePoster {

@@ -36,11 +36,7 @@ void mouse(QWidget* w, QEvent::Type type, QPoint p)
     QApplication::sendEvent(w, &e);
 }
 
-void key(QWidget* w, int k)
-{
-    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using tb::test::key;
 
 class MemoryPanelTest : public ::testing::Test {
 protected:

@@ -94,11 +94,7 @@ void tap(QWidget* w, QPoint p)
     QApplication::sendEvent(w, &up);
 }
 
-void key(QWidget* w, int k)
-{
-    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using tb::test::key;
 
 struct Message {
     QString text;
