@@ -8,7 +8,7 @@
 # The floors are built here: a bare Qt window of the program's window size that
 # paints two filled rectangles, and the same linked with every shared library
 # the program links. Runs are interleaved (program, floor, floor + libraries);
-# the figures are medians, the ratios last.
+# each round rotates the order; the figures are medians, the ratios last.
 # Usage: bench/startup.sh [path/to/tallybrook] [runs] [key presses per run]
 # Needs: xvfb, g++, pkg-config, qt6-base-dev, libxdamage-dev, libxtst-dev.
 set -eu

@@ -5,6 +5,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 
 def run(observer, command, presses):
@@ -32,9 +33,14 @@ def main():
         for command in commands.values():  # warm-up; the program writes its state files
             run(observer, command, 0)
         results = {name: [] for name in commands}
-        for _ in range(runs):
-            for name, command in commands.items():
-                results[name].append(run(observer, command, presses))
+        names = list(commands)
+        for round_ in range(runs):
+            # Each command takes each place in turn: a start right after another
+            # program's exit (its files written, its window torn down) runs slower.
+            shift = round_ % len(names)
+            for name in names[shift:] + names[:shift]:
+                time.sleep(0.2)
+                results[name].append(run(observer, commands[name], presses))
 
     def median(name, figure, scale=1.0):
         if figure == "key-us":
