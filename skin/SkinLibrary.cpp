@@ -132,7 +132,7 @@ void SkinLibrary::addBuiltin()
         return;
     auto e = std::make_unique<SkinEntry>();
     e->kind = 1;
-    e->skinId = 0;
+    e->skinId = kBuiltinSkinId;
     e->name = cut(toQString(res::text(40202)), kMaxNameLength);
     e->resourceBytes = bytes;
     e->compatible = true;
@@ -168,8 +168,11 @@ void SkinLibrary::enumerateSystem(const QString& folder)
 {
     if (folder.isEmpty())
         return;
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.skin")}, QDir::Files, QDir::Name);
+    // Matched by hand: a name filter would compile a regular expression at every start.
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     for (const QString& file : files) {
+        if (!file.endsWith(QLatin1String(".skin"), Qt::CaseInsensitive))
+            continue;
         if (int(entries_.size()) >= kMaxEntries)
             break;
         const QString path = QDir(folder).filePath(file);

@@ -147,6 +147,22 @@ TEST_F(SkinLibraryTest, TheShippedSkinsAreListedWithTheirOwnIdAndCannotBeRemoved
     EXPECT_TRUE(QFileInfo::exists(dark.path));
 }
 
+// Shipped skins are the folder's files named *.skin in any case, in name order.
+TEST_F(SkinLibraryTest, ShippedSkinsAreTheFilesNamedSkin)
+{
+    const QString shipped = file(QStringLiteral("shipped"));
+    ASSERT_TRUE(QDir().mkpath(shipped));
+    const QString dark = QStringLiteral(TB_BINARY_DIR "/share/tallybrook/skins/dark.skin");
+    for (const char* name : {"b.SKIN", "a.skin", "notes.txt", "c.skin.bak", "skin"})
+        ASSERT_TRUE(QFile::copy(dark, QDir(shipped).filePath(QString::fromLatin1(name))));
+    SkinLibrary lib(SkinLibraryOptions{folder(), {}}, shipped);
+    std::vector<QString> listed;
+    for (int i = 0; i < lib.count(); ++i)
+        if (lib.entry(i).kind == 2)
+            listed.push_back(QFileInfo(lib.entry(i).path).fileName());
+    EXPECT_EQ(listed, (std::vector<QString>{QStringLiteral("a.skin"), QStringLiteral("b.SKIN")}));
+}
+
 TEST_F(SkinLibraryTest, WithNoInstalledSkinsOnlyTheBuiltinSkinIsListedAndTheRegistryIsCreated)
 {
     SkinLibrary lib(SkinLibraryOptions{folder(), {}});
