@@ -9,13 +9,17 @@
 # paints two filled rectangles, and the same linked with every shared library
 # the program links. Runs are interleaved (program, floor, floor + libraries);
 # each round rotates the order; the figures are medians, the ratios last.
-# Usage: bench/startup.sh [path/to/tallybrook] [runs] [key presses per run]
+# Usage: bench/startup.sh [path/to/tallybrook] [runs] [key presses per run] [another build]
+# Another build of the program, when given, runs interleaved with the rest and is
+# compared with the first (an A/B of a change).
 # Needs: xvfb, g++, pkg-config, qt6-base-dev, libxdamage-dev, libxtst-dev.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 exe=${1:-build/gui/tallybrook}
 runs=${2:-15}
 presses=${3:-30}
+other=${4:-}
+[ -z "$other" ] || [ -x "$other" ] || { echo "startup.sh: no program at $other" >&2; exit 2; }
 [ -x "$exe" ] || { echo "startup.sh: no program at $exe" >&2; exit 2; }
 command -v xvfb-run >/dev/null || { echo "startup.sh: xvfb-run is missing" >&2; exit 2; }
 work=$(mktemp -d)
@@ -29,4 +33,4 @@ libs=$(readelf -d "$exe" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/-l:\1/p')
 g++ -std=c++17 -O2 -fPIC -o "$work/bare-linked" "$here/startup/bare_window.cpp" $qt -Wl,--no-as-needed $libs
 
 xvfb-run -a -s "-screen 0 1024x768x24" python3 "$here/startup_runs.py" \
-    "$work/observer" "$exe" "$work/bare" "$work/bare-linked" "$runs" "$presses"
+    "$work/observer" "$exe" "$work/bare" "$work/bare-linked" "$runs" "$presses" ${other:+"$other"}

@@ -27,9 +27,12 @@ def run(observer, command, presses):
 def main():
     observer, exe, bare, linked = (os.path.abspath(a) for a in sys.argv[1:5])
     runs, presses = int(sys.argv[5]), int(sys.argv[6])
-    with tempfile.TemporaryDirectory() as data:
+    other = os.path.abspath(sys.argv[7]) if len(sys.argv) > 7 else None
+    with tempfile.TemporaryDirectory() as data, tempfile.TemporaryDirectory() as data2:
         commands = {"program": [exe, "--data-dir", data, "--scale", "1"], "bare": [bare],
                     "linked": [linked]}
+        if other:
+            commands["other"] = [other, "--data-dir", data2, "--scale", "1"]
         for command in commands.values():  # warm-up; the program writes its state files
             run(observer, command, 0)
         results = {name: [] for name in commands}
@@ -62,6 +65,13 @@ def main():
         p, b, l = (median(n, figure, scale) for n in ("program", "bare", "linked"))
         print(f"| {title} | {p:.{digits}f} {unit} | {b:.{digits}f} {unit} | {l:.{digits}f} {unit} "
               f"| {p / b:.2f} | {p / l:.2f} |")
+    if other:
+        print(f"\nagainst the other build, {other}")
+        print("| figure | Tallybrook | other build | ratio |")
+        print("|---|---|---|---|")
+        for title, figure, scale, unit, digits in rows:
+            p, o = median("program", figure, scale), median("other", figure, scale)
+            print(f"| {title} | {p:.{digits}f} {unit} | {o:.{digits}f} {unit} | {p / o:.2f} |")
 
 
 main()
