@@ -131,8 +131,8 @@ void MainWindow::ensureMenuButtons() { strip_->ensureButtons(state_.world().engi
 
 void MainWindow::finishStart()
 {
-    // The first screen goes out now rather than after what follows.
-    QGuiApplication::sync();
+    // No round trip first: the first screen is on its way, and the strip is made
+    // while the X server draws it.
     ensureMenuButtons();
     setApplicationIconSoon(this);
 }
