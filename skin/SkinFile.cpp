@@ -6,6 +6,7 @@
 #include "platform/QtText.h"
 #include "skin/KeyLabelTable.h"
 #include "skin/KeySpriteSheet.h"
+#include "skin/SkinPicturesAhead.h"
 
 namespace tb {
 
@@ -70,15 +71,20 @@ bool SkinFile::load(int scaleShift, int colourScheme)
     content_.backgroundImage = DibImage{};
     refreshSchemeBrush(colourScheme);
 
+    for (int i = 0; i < PictureCount; ++i)
+        pictures_[std::size_t(i)] = Picture{pictureOffset(header, PictureId(i)), true, QImage(), {}};
+    return true;
+}
+
+std::uint32_t SkinFile::pictureOffset(const SkinHeader& header, PictureId id)
+{
     const std::uint32_t offsets[PictureCount] = {
         header.windowFrameImage,      header.displayFrameImage[0], header.displayFrameImage[1],
         header.displayFrameImage[2],  header.displayFrameImage[3], header.converterCaptionImage,
         header.mortgageCaptionImage,  header.tipCaptionImage,      header.simpleKeyImage,
         header.keyImage,              header.simpleLabelImage,     header.labelImage,
         header.altConverterCaptionImage, header.altMortgageCaptionImage, header.altTipCaptionImage};
-    for (int i = 0; i < PictureCount; ++i)
-        pictures_[std::size_t(i)] = Picture{offsets[i], true, QImage(), {}};
-    return true;
+    return offsets[id];
 }
 
 void SkinFile::release()
@@ -99,6 +105,8 @@ void SkinFile::release()
 
 QImage SkinFile::decode(std::uint32_t offset) const
 {
+    if (std::optional<QImage> early = SkinPicturesAhead::take(bytes(), offset, scaleShift_))
+        return std::move(*early);
     const std::optional<DibImage> dib = SkinReader::decodePngImage(bytes(), offset);
     return dib ? toImage(scaleShift_ ? dib->doubled() : *dib) : QImage();
 }
@@ -113,15 +121,29 @@ const QImage& SkinFile::picture(PictureId id) const
     return p.image;
 }
 
-void SkinFile::decodeAhead(Mode mode, int colourScheme)
+std::vector<SkinFile::PictureId> SkinFile::firstPictures(Mode mode, int colourScheme)
 {
     const bool simple = mode == Mode::Simple;
     std::vector<PictureId> first{WindowFrame, simple ? SimpleKey : Key, simple ? SimpleLabel : Label};
     if (colourScheme >= 0 && colourScheme < 4)
         first.push_back(PictureId(DisplayFrame0 + colourScheme));
-    for (PictureId id : first) {
+    return first;
+}
+
+std::vector<std::uint32_t> SkinFile::firstPictureOffsets(const SkinHeader& header, Mode mode, int colourScheme)
+{
+    std::vector<std::uint32_t> offsets;
+    for (PictureId id : firstPictures(mode, colourScheme))
+        offsets.push_back(pictureOffset(header, id));
+    return offsets;
+}
+
+void SkinFile::decodeAhead(Mode mode, int colourScheme)
+{
+    for (PictureId id : firstPictures(mode, colourScheme)) {
         Picture& p = pictures_[std::size_t(id)];
-        if (p.pending && !p.ahead.valid())
+        // One decoded before the skin was loaded is only taken.
+        if (p.pending && !p.ahead.valid() && !SkinPicturesAhead::holds(bytes(), p.offset, scaleShift_))
             p.ahead = std::async(std::launch::async, [this, offset = p.offset] { return decode(offset); });
     }
 }

@@ -121,6 +121,9 @@ public:
     static QImage decodePngImage(std::span<const std::uint8_t> bytes, std::uint32_t offset);
     // A decoded bitmap as an RGB32 picture.
     static QImage toImage(const DibImage& dib);
+    // Where the pictures that the first screen of `mode` in `colourScheme` draws lie
+    // in a skin of this header (the ones decodeAhead starts).
+    static std::vector<std::uint32_t> firstPictureOffsets(const SkinHeader& header, Mode mode, int colourScheme);
 
 private:
     enum PictureId {
@@ -144,6 +147,8 @@ private:
         QImage image;
         std::future<QImage> ahead; // a worker decoding it, when started
     };
+    static std::vector<PictureId> firstPictures(Mode mode, int colourScheme);
+    static std::uint32_t pictureOffset(const SkinHeader& header, PictureId id);
     const QImage& picture(PictureId id) const;
     QImage decode(std::uint32_t offset) const;
     void waitForWorkers();

@@ -53,8 +53,10 @@ QString skinInstallName(const QString& name);
 // folder of the running program (bin/).
 QString systemSkinsFolder();
 
+inline constexpr std::uint32_t kBuiltinSkinId = 0;
+
 struct SkinEntry {
-    std::uint32_t skinId = 0;  // 0 for the built-in skin
+    std::uint32_t skinId = 0;  // kBuiltinSkinId for the built-in skin
     QString name;              // at most kMaxNameLength characters
     int kind = 0;              // 1 built-in, 0 installed file, 2 system skin (shipped, not removable)
     QString path;              // installed skins

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QThread>
 
 #include "app/gui/MainWindow.h"
 #include "app/gui/PageNames.h"
@@ -23,15 +24,13 @@
 #include "app/gui/SingleInstance.h"
 #include "app/gui/Version.h"
 #include "app/gui/WindowHost.h"
-#include "app/gui/WindowWarningSink.h"
 #include "app/main/KeyTokens.h"
+#include "app/main/StartState.h"
 #include "engine/Mode.h"
-#include "engine/RandomSource.h"
 #include "gui/pages/Page.h"
 #include "gui/pages/PageShelf.h"
 #include "gui/pages/StatPlotPage.h"
 #include "platform/AssetImages.h"
-#include "platform/DataFolder.h"
 #include "platform/DisplayScale.h"
 #include "platform/QtTranslations.h"
 #include "platform/SessionBus.h"
@@ -48,17 +47,8 @@
 namespace {
 
 constexpr int kRegistryIgnoredTextId = 42301;
-constexpr int kUnlockedFolderTextId = 42302;
 constexpr int kNotAnsweringTextId = 42303;
 constexpr int kFolderInUseTextId = 42304;
-
-// A text of the table with "%s" replaced by `arg`.
-QString textWith(int id, const QString& arg)
-{
-    QString text = QString::fromStdU16String(std::u16string(tb::res::text(id)));
-    text.replace(QStringLiteral("%s"), arg);
-    return text;
-}
 
 // "[window] x, y" of preferences.ini: where the window stood when it closed.
 std::optional<int> windowCoordinate(const tb::Preferences& preferences, const char* key)
@@ -215,19 +205,169 @@ QImage pagePicture(tb::MainWindow& window, const tb::PageName& name,
     return page->window()->grab().toImage();
 }
 
-// The menu strip's pictures, then the window icon's: decoded on a worker while
-// the state and the window are made, and taken when the window first needs them.
-std::vector<int> startPictures()
+// The menu strip's pictures in the language of the start (both sizes, the screen
+// not being known yet), then the window icon's: decoded on a worker while the
+// window is made, and taken when the window first needs them.
+std::vector<int> startPictures(tb::res::Language language)
 {
     namespace id = tb::res::assetid;
-    std::vector<int> ids{id::kMenuCaption,      id::kMenuCaption2x,      id::kMenuCaptionEn,      id::kMenuCaptionEn2x,
-                         id::kModeCaption,      id::kModeCaption2x,      id::kModeCaptionEn,      id::kModeCaptionEn2x,
-                         id::kOptionsCaption,   id::kOptionsCaption2x,   id::kOptionsCaptionEn,   id::kOptionsCaptionEn2x,
-                         id::kCopyIcon,         id::kCopyIcon2x,         id::kPasteIcon,          id::kPasteIcon2x,
-                         id::kUndoIcon,         id::kUndoIcon2x};
+    std::vector<int> ids;
+    if (language == tb::res::Language::English)
+        ids = {id::kMenuCaptionEn, id::kMenuCaptionEn2x, id::kModeCaptionEn,
+               id::kModeCaptionEn2x, id::kOptionsCaptionEn, id::kOptionsCaptionEn2x};
+    else
+        ids = {id::kMenuCaption, id::kMenuCaption2x, id::kModeCaption,
+               id::kModeCaption2x, id::kOptionsCaption, id::kOptionsCaption2x};
+    ids.insert(ids.end(), {id::kCopyIcon, id::kCopyIcon2x, id::kPasteIcon, id::kPasteIcon2x, id::kUndoIcon, id::kUndoIcon2x});
     for (const id::SizedIcon& icon : id::kAppIcons)
         ids.push_back(icon.id);
     return ids;
+}
+
+// What the worker makes before the window, from the command line.
+tb::StartRequest startRequest(const Options& o, bool headless)
+{
+    tb::StartRequest r;
+    r.dataDir = o.dataDir;
+    r.useFolder = !headless || !o.dataDir.empty();
+    r.language = o.language;
+    if (!o.mode.empty())
+        r.mode = tb::modeFromName(o.mode);
+    else if (const tb::PageName* page = tb::findPageName(o.page); page && page->mode)
+        r.mode = *page->mode;
+    r.builtinSkinAhead = o.skin.empty();
+    r.viewSize = o.scale;
+    return r;
+}
+
+// Whoever holds the folder's lock is the one program on it; the lock is taken
+// before the state and the window are made, so that two starts close together
+// cannot both get a window, and held until the state is saved. An exit status
+// when this start ends here.
+std::optional<int> claimFolder(tb::StartState& start, bool headless, std::unique_ptr<tb::SingleInstance>& instance)
+{
+    tb::FileLock* lock = start.lock();
+    if (!lock)
+        return std::nullopt;
+    const QString& folder = start.folder();
+    tb::StartKind kind = tb::StartKind::Instance;
+    if (headless) {
+        // A screenshot does not raise anything: it refuses a folder in use.
+        if (lock->state() == tb::FileLock::State::Busy) {
+            std::fprintf(stderr, "tallybrook: %s\n", tb::textWith(kFolderInUseTextId, folder).toUtf8().constData());
+            return 1;
+        }
+        kind = lock->held() ? tb::StartKind::Instance : tb::StartKind::Unlocked;
+    } else {
+        instance = std::make_unique<tb::SingleInstance>(tb::SingleInstance::keyFor(folder));
+        kind = tb::startOnFolder(*lock, *instance);
+    }
+    if (kind == tb::StartKind::Raised)
+        return 0;
+    if (kind == tb::StartKind::NotAnswering) {
+        const QString text = tb::textWith(kNotAnsweringTextId, folder);
+        std::fprintf(stderr, "tallybrook: %s\n", text.toUtf8().constData());
+        // Without a display (offscreen) there is nobody to close a box.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QMessageBox::warning(nullptr, QString::fromStdU16String(std::u16string(tb::res::text(40041))), text);
+        return 1;
+    }
+    // The folder's last program closed while this one waited.
+    if (!start.loaded())
+        start.load();
+    return std::nullopt;
+}
+
+// --screenshot: the tokens played, then the screen or the page written as a PNG.
+// False when a token's file command failed or nothing could be written.
+bool takeScreenshot(const Options& o, tb::MainWindow& window, const std::vector<tb::KeyToken>& tokens)
+{
+    // Engine messages go to standard error, as the driver prints them.
+    window.setMessageHandler([](const QString& text, tb::MessageKind) {
+        std::fprintf(stderr, "message: %s\n", tb::res::toUtf8(tb::messageLine(tb::toU16(text))).c_str());
+    });
+    // A failed file command is said and ends the run with status 1, as in the driver.
+    bool done = tb::playTokens(window, tokens, [](const std::string& failure) {
+        std::fprintf(stderr, "tallybrook: %s\n", failure.c_str());
+    });
+    QCoreApplication::sendPostedEvents();
+    QImage image;
+    if (const tb::PageName* page = tb::findPageName(o.page)) {
+        bool plotNotSaved = false;
+        image = pagePicture(window, *page, [&](tb::Page& shown) {
+            if (auto* plot = dynamic_cast<tb::StatPlotPage*>(&shown)) {
+                plot->applyChoices(o.plot);
+                plotNotSaved = !o.plotSave.empty() && !plot->savePlot(o.plotSave);
+            }
+        });
+        if (plotNotSaved) {
+            std::fprintf(stderr, "tallybrook: cannot write '%s'\n", o.plotSave.c_str());
+            done = false;
+        }
+    } else {
+        window.repaintScreen();
+        image = window.screenImage();
+    }
+    if (!image.save(QString::fromStdString(o.screenshot), "PNG")) {
+        std::fprintf(stderr, "tallybrook: cannot write '%s'\n", o.screenshot.c_str());
+        return false;
+    }
+    return done;
+}
+
+// The skins, the window and its run (or the screenshot); the exit status.
+int runWindow(const Options& o, QApplication& app, tb::StartState& start, tb::SingleInstance* instance,
+              const std::vector<tb::KeyToken>& tokens)
+{
+    const bool headless = !o.screenshot.empty();
+    tb::Preferences& preferences = start.preferences();
+    // The built-in skin and those installed in the data folder's registry.
+    tb::SkinLibrary skins(tb::SkinLibraryOptions{start.folder(), QString::fromStdString(preferences.uninstaller())},
+                          tb::systemSkinsFolder());
+    if (skins.registryStatus() != tb::ReadStatus::Ok && skins.registryStatus() != tb::ReadStatus::Missing)
+        start.warnings().post(tb::res::text(kRegistryIgnoredTextId), tb::MessageKind::Information);
+    tb::AppState& state = start.state();
+    if (!o.skin.empty()) {
+        const std::optional<std::uint32_t> id = skinIdByName(skins, QString::fromStdString(o.skin));
+        if (!id) {
+            std::fprintf(stderr, "tallybrook: no skin named '%s' is listed\n", o.skin.c_str());
+            return 2;
+        }
+        state.settings().skinId = std::int32_t(*id);
+    }
+    const QString& folder = start.folder();
+    const bool saving = start.saving();
+    tb::MainWindowOptions options;
+    options.sound = !headless;
+    options.dataFolder = folder;
+    options.skins = &skins;
+    options.preferences = &preferences;
+    const int viewSize = o.scale ? o.scale : tb::viewSizeFromName(preferences.viewSize()).value_or(0);
+    const bool keepChoices = saving && !folder.isEmpty() && !headless;
+    auto host = std::make_unique<tb::WindowHost>(state, skins, options, viewSize, keepChoices ? &preferences : nullptr);
+    host->onWindowChanged = [&start](tb::MainWindow* w) { start.warnings().setReceiver(w); };
+    tb::MainWindow* window = &host->make();
+    start.dropAheadPictures();
+    skins.setIgnoreNextCloseHook([h = host.get()](bool on) { h->window().setIgnoreNextClose(on); });
+
+    if (headless) {
+        const bool done = takeScreenshot(o, *window, tokens);
+        host.reset();
+        return done ? 0 : 1;
+    }
+
+    tb::WindowHost* shown = host.get();
+    if (instance)
+        instance->setOnActivate([shown] { shown->window().activate(); });
+    // Asked to end (log-out, kill, Ctrl+C in a terminal): close as the Exit command does.
+    tb::watchTerminationSignals([shown] { shown->window().close(); });
+    restoreWindowPosition(*window, preferences);
+    window->show();
+    const int rc = app.exec();
+    if (saving && !folder.isEmpty())
+        keepWindowPosition(host->window(), preferences);
+    host.reset();
+    return rc;
 }
 
 } // namespace
@@ -256,167 +396,36 @@ int main(int argc, char** argv)
     if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     tb::DisplayScale::roundDevicePixelRatio();
+    // Until the saved choice is read, the texts of the early messages follow the
+    // command line and the desktop.
+    const tb::EnvironmentLookup environment = tb::processEnvironment();
+    tb::res::setLanguage(tb::chooseLanguage(o.language, {}, environment));
+    tb::StartState start(startRequest(o, headless), environment);
+    // Qt takes the first thread that makes a Qt object for the main thread: this
+    // one, before the workers below make theirs.
+    QThread::currentThread();
+    // Both made while QApplication connects to the display, which is mostly waiting;
+    // the window's accessibility waits for the session bus.
+    std::future<void> sessionBus;
+    if (!headless)
+        sessionBus = tb::connectSessionBusAhead();
+    std::future<void> preparing = std::async(std::launch::async, [&start] { start.prepare(); });
     QApplication app(argc, argv);
+    preparing.get();
     std::optional<tb::AssetsDecodedAhead> pictures;
     if (!headless)
-        pictures.emplace(startPictures());
+        pictures.emplace(startPictures(tb::res::language()));
     app.setApplicationName(QStringLiteral("tallybrook"));
     // Lets the desktop match the window with its menu entry (and its icon).
     app.setDesktopFileName(QStringLiteral("org.tallybrook.Tallybrook"));
     app.setApplicationVersion(QString::fromLatin1(tb::kVersionText));
     // The window icon (the program's own pictures, no icon-theme look-up) is set
     // by the window after its first paint.
-    // The saved choice is read with the preferences below; until then the texts of
-    // the early messages follow the command line and the desktop.
-    const tb::EnvironmentLookup environment = tb::processEnvironment();
-    tb::res::setLanguage(tb::chooseLanguage(o.language, {}, environment));
     tb::followInterfaceLanguage(app, tb::res::language() == tb::res::Language::Chinese);
-
-    QString folder, folderProblem;
-    if (!headless || !o.dataDir.empty()) {
-        const tb::DataFolderChoice choice = tb::chooseDataFolder(QString::fromStdString(o.dataDir));
-        folder = choice.path;
-        folderProblem = choice.problem;
-        if (!folderProblem.isEmpty())
-            std::fprintf(stderr, "tallybrook: %s\n", folderProblem.toUtf8().constData());
-    }
-    // Whoever holds the folder's lock is the one program on it; taken before the
-    // state and the window are made, so that two starts close together cannot both
-    // get a window, and held until the state is saved.
-    std::unique_ptr<tb::FileLock> lock;
+    if (!start.folderProblem().isEmpty())
+        std::fprintf(stderr, "tallybrook: %s\n", start.folderProblem().toUtf8().constData());
     std::unique_ptr<tb::SingleInstance> instance;
-    bool saving = true;
-    if (!folder.isEmpty()) {
-        lock = std::make_unique<tb::FileLock>(tb::StateFilePaths::lockFileIn(folder.toStdString()));
-        tb::StartKind start = tb::StartKind::Instance;
-        if (headless) {
-            // A screenshot does not raise anything: it refuses a folder in use.
-            if (lock->state() == tb::FileLock::State::Busy) {
-                std::fprintf(stderr, "tallybrook: %s\n", textWith(kFolderInUseTextId, folder).toUtf8().constData());
-                return 1;
-            }
-            start = lock->held() ? tb::StartKind::Instance : tb::StartKind::Unlocked;
-        } else {
-            instance = std::make_unique<tb::SingleInstance>(tb::SingleInstance::keyFor(folder));
-            start = tb::startOnFolder(*lock, *instance);
-        }
-        switch (start) {
-        case tb::StartKind::Raised: return 0;
-        case tb::StartKind::NotAnswering: {
-            const QString text = textWith(kNotAnsweringTextId, folder);
-            std::fprintf(stderr, "tallybrook: %s\n", text.toUtf8().constData());
-            // Without a display (offscreen) there is nobody to close a box.
-            if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-                QMessageBox::warning(nullptr, QString::fromStdU16String(std::u16string(tb::res::text(40041))), text);
-            return 1;
-        }
-        case tb::StartKind::Unlocked: saving = false; break;
-        case tb::StartKind::Instance:
-            tb::StateFilePaths::inFolder(folder.toStdString()).removeStaleTemporaries();
-            break;
-        }
-    }
-    // Connected while the state and the window are made (the window's accessibility asks for it).
-    std::future<void> sessionBus;
-    if (!headless)
-        sessionBus = tb::connectSessionBusAhead();
-    // "preferences.ini": made with its keys when missing, so that they can be found.
-    tb::Preferences preferences(tb::Preferences::pathIn(folder.toStdString()));
-    if (preferences.load() == tb::ReadStatus::Missing && saving && !folder.isEmpty()) {
-        preferences.setSkinInfoAddress("");
-        preferences.setSkinInfoPage("");
-        preferences.setUninstaller("");
-        preferences.save();
-    }
-    tb::res::setLanguage(tb::chooseLanguage(o.language, preferences.language(), environment));
-    // The built-in skin and those installed in the data folder's registry.
-    tb::SkinLibrary skins(tb::SkinLibraryOptions{folder, QString::fromStdString(preferences.uninstaller())},
-                          tb::systemSkinsFolder());
-
-    tb::WindowWarningSink warnings;
-    // The window opens and works; the box says why nothing will be kept.
-    if (!folderProblem.isEmpty())
-        warnings.post(folderProblem.toStdU16String(), tb::MessageKind::Warning);
-    if (!saving)
-        warnings.post(textWith(kUnlockedFolderTextId, folder).toStdU16String(), tb::MessageKind::Error);
-    if (skins.registryStatus() != tb::ReadStatus::Ok && skins.registryStatus() != tb::ReadStatus::Missing)
-        warnings.post(tb::res::text(kRegistryIgnoredTextId), tb::MessageKind::Information);
-    tb::DefaultRandomSource random;
-    tb::AppState state(folder.toStdString(), warnings, random);
-    state.setSavingAllowed(saving);
-    state.load();
-    state.world().setSeparators(tb::computeSeparators(state.settings(), tb::readSystemRegionalInfo()));
-    if (!o.mode.empty())
-        state.settings().currentMode = *tb::modeFromName(o.mode);
-    else if (const tb::PageName* page = tb::findPageName(o.page); page && page->mode)
-        state.settings().currentMode = *page->mode;
-
-    if (!o.skin.empty()) {
-        const std::optional<std::uint32_t> id = skinIdByName(skins, QString::fromStdString(o.skin));
-        if (!id) {
-            std::fprintf(stderr, "tallybrook: no skin named '%s' is listed\n", o.skin.c_str());
-            return 2;
-        }
-        state.settings().skinId = std::int32_t(*id);
-    }
-    tb::MainWindowOptions options;
-    options.sound = !headless;
-    options.dataFolder = folder;
-    options.skins = &skins;
-    options.preferences = &preferences;
-    const int viewSize = o.scale ? o.scale : tb::viewSizeFromName(preferences.viewSize()).value_or(0);
-    const bool keepChoices = saving && !folder.isEmpty() && !headless;
-    auto host = std::make_unique<tb::WindowHost>(state, skins, options, viewSize, keepChoices ? &preferences : nullptr);
-    host->onWindowChanged = [&warnings](tb::MainWindow* w) { warnings.setReceiver(w); };
-    tb::MainWindow* window = &host->make();
-    skins.setIgnoreNextCloseHook([h = host.get()](bool on) { h->window().setIgnoreNextClose(on); });
-
-    if (headless) {
-        // Engine messages go to standard error, as the driver prints them.
-        window->setMessageHandler([](const QString& text, tb::MessageKind) {
-            std::fprintf(stderr, "message: %s\n", tb::res::toUtf8(tb::messageLine(tb::toU16(text))).c_str());
-        });
-        // A failed file command is said and ends the run with status 1, as in the driver.
-        bool tokensDone = tb::playTokens(*window, tokens, [](const std::string& failure) {
-            std::fprintf(stderr, "tallybrook: %s\n", failure.c_str());
-        });
-        QCoreApplication::sendPostedEvents();
-        QImage image;
-        if (const tb::PageName* page = tb::findPageName(o.page)) {
-            bool plotNotSaved = false;
-            image = pagePicture(*window, *page, [&](tb::Page& shown) {
-                if (auto* plot = dynamic_cast<tb::StatPlotPage*>(&shown)) {
-                    plot->applyChoices(o.plot);
-                    plotNotSaved = !o.plotSave.empty() && !plot->savePlot(o.plotSave);
-                }
-            });
-            if (plotNotSaved) {
-                std::fprintf(stderr, "tallybrook: cannot write '%s'\n", o.plotSave.c_str());
-                tokensDone = false;
-            }
-        } else {
-            window->repaintScreen();
-            image = window->screenImage();
-        }
-        const bool saved = image.save(QString::fromStdString(o.screenshot), "PNG");
-        host.reset();
-        if (!saved) {
-            std::fprintf(stderr, "tallybrook: cannot write '%s'\n", o.screenshot.c_str());
-            return 1;
-        }
-        return tokensDone ? 0 : 1;
-    }
-
-    tb::WindowHost* shown = host.get();
-    if (instance)
-        instance->setOnActivate([shown] { shown->window().activate(); });
-    // Asked to end (log-out, kill, Ctrl+C in a terminal): close as the Exit command does.
-    tb::watchTerminationSignals([shown] { shown->window().close(); });
-    restoreWindowPosition(*window, preferences);
-    window->show();
-    const int rc = app.exec();
-    if (saving && !folder.isEmpty())
-        keepWindowPosition(host->window(), preferences);
-    host.reset();
-    return rc;
+    if (const std::optional<int> rc = claimFolder(start, headless, instance))
+        return *rc;
+    return runWindow(o, app, start, instance.get(), tokens);
 }

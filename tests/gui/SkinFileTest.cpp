@@ -17,6 +17,7 @@
 #include "skin/KeySpriteSheet.h"
 #include "skin/SkinFile.h"
 #include "skin/SkinPainter.h"
+#include "skin/SkinPicturesAhead.h"
 #include "skin/format/SkinReader.h"
 #include "tests/gui/GuiFixtures.h"
 
@@ -175,6 +176,33 @@ TEST_F(SkinFileTest, PicturesDecodedAheadMatchThoseDecodedOnDemand)
         ASSERT_TRUE(ahead.load(0, 0));
         EXPECT_EQ(ahead.displayFrameBitmap(0).size(), plain.displayFrameBitmap(0).size() / 2);
         ahead.decodeAhead(mode, 1);
+    }
+}
+
+// Pictures decoded before the skin was loaded are the ones it decodes itself; they
+// are taken once, by the same bytes and at their own scale only.
+TEST_F(SkinFileTest, PicturesDecodedBeforeTheSkinLoadsAreTakenAtTheirScale)
+{
+    const Bytes copy = builtin();
+    const std::span<const std::uint8_t> resource = res::asset(res::assetid::kBuiltinSkin);
+    const std::uint32_t key = headerOf(copy).keyImage;
+    const int engineering = toInt(Mode::Engineering);
+    for (int shift : {0, 1}) {
+        SCOPED_TRACE(shift);
+        SkinFile plain{std::span<const std::uint8_t>(copy)};
+        ASSERT_TRUE(plain.load(shift, 2));
+        SkinPicturesAhead early(resource, Mode::Engineering, 2, shift);
+        EXPECT_TRUE(SkinPicturesAhead::holds(resource, key, shift));
+        EXPECT_FALSE(SkinPicturesAhead::holds(resource, key, 1 - shift));
+        EXPECT_FALSE(SkinPicturesAhead::holds(std::span<const std::uint8_t>(copy), key, shift));
+        SkinFile skin(resource);
+        ASSERT_TRUE(skin.load(shift, 2));
+        skin.decodeAhead(Mode::Engineering, 2);
+        EXPECT_EQ(skin.keyBitmap(engineering), plain.keyBitmap(engineering));
+        EXPECT_EQ(skin.labelBitmap(engineering), plain.labelBitmap(engineering));
+        EXPECT_EQ(skin.displayFrameBitmap(2), plain.displayFrameBitmap(2));
+        EXPECT_EQ(skin.windowFrameBitmap(), plain.windowFrameBitmap());
+        EXPECT_FALSE(SkinPicturesAhead::holds(resource, key, shift));
     }
 }
 
