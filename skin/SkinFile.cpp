@@ -107,8 +107,7 @@ QImage SkinFile::decode(std::uint32_t offset) const
 {
     if (std::optional<QImage> early = SkinPicturesAhead::take(bytes(), offset, scaleShift_))
         return std::move(*early);
-    const std::optional<DibImage> dib = SkinReader::decodePngImage(bytes(), offset);
-    return dib ? toImage(scaleShift_ ? dib->doubled() : *dib) : QImage();
+    return decodePngImage(bytes(), offset, scaleShift_);
 }
 
 const QImage& SkinFile::picture(PictureId id) const
@@ -200,10 +199,10 @@ void SkinFile::fillSpriteSheet(SpriteSet set, KeySpriteSheet& sheet) const
         sheet.append(KeySprite{s.marginX, s.marginY, s.sourceX, s.sourceY, s.width, s.height});
 }
 
-QImage SkinFile::decodePngImage(std::span<const std::uint8_t> bytes, std::uint32_t offset)
+QImage SkinFile::decodePngImage(std::span<const std::uint8_t> bytes, std::uint32_t offset, int scaleShift)
 {
-    auto dib = SkinReader::decodePngImage(bytes, offset);
-    return dib ? toImage(*dib) : QImage();
+    const std::optional<DibImage> dib = SkinReader::decodePngImage(bytes, offset);
+    return dib ? toImage(scaleShift > 0 ? dib->doubled() : *dib) : QImage();
 }
 
 QImage SkinFile::toImage(const DibImage& dib)

@@ -116,9 +116,9 @@ public:
     // Appends the records of one sprite set (spriteSetForMode gives a mode's set).
     void fillSpriteSheet(SpriteSet set, KeySpriteSheet& sheet) const;
 
-    // One PNG image of a skin's bytes as a picture (null when it does not decode);
-    // also used to render skin previews.
-    static QImage decodePngImage(std::span<const std::uint8_t> bytes, std::uint32_t offset);
+    // One PNG image of a skin's bytes as a picture, doubled when `scaleShift` is 1
+    // (null when it does not decode); also used to render skin previews.
+    static QImage decodePngImage(std::span<const std::uint8_t> bytes, std::uint32_t offset, int scaleShift = 0);
     // A decoded bitmap as an RGB32 picture.
     static QImage toImage(const DibImage& dib);
     // Where the pictures that the first screen of `mode` in `colourScheme` draws lie

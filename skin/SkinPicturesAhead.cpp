@@ -1,9 +1,9 @@
 #include "skin/SkinPicturesAhead.h"
 
 #include <mutex>
+#include <utility>
 
 #include "skin/SkinFile.h"
-#include "skin/format/SkinReader.h"
 
 namespace tb {
 
@@ -21,11 +21,8 @@ SkinPicturesAhead::SkinPicturesAhead(std::span<const std::uint8_t> skinBytes, Mo
     SkinHeader header;
     if (!SkinHeader::parse(bytes_, header))
         return;
-    for (std::uint32_t offset : SkinFile::firstPictureOffsets(header, mode, colourScheme)) {
-        Entry& e = entries_.emplace_back(Entry{offset, false, QImage()});
-        if (const std::optional<DibImage> dib = SkinReader::decodePngImage(bytes_, offset))
-            e.image = SkinFile::toImage(scaleShift_ ? dib->doubled() : *dib);
-    }
+    for (std::uint32_t offset : SkinFile::firstPictureOffsets(header, mode, colourScheme))
+        entries_.push_back(Entry{offset, SkinFile::decodePngImage(bytes_, offset, scaleShift_)});
     const std::lock_guard lock(heldMutex);
     held = this;
 }
@@ -43,7 +40,7 @@ SkinPicturesAhead::Entry* SkinPicturesAhead::find(std::span<const std::uint8_t> 
     if (skinBytes.data() != bytes_.data() || skinBytes.size() != bytes_.size() || scaleShift != scaleShift_)
         return nullptr;
     for (Entry& e : entries_)
-        if (e.offset == offset && !e.taken)
+        if (e.offset == offset && !e.image.isNull())
             return &e;
     return nullptr;
 }
@@ -61,8 +58,7 @@ std::optional<QImage> SkinPicturesAhead::take(std::span<const std::uint8_t> skin
     Entry* e = held ? held->find(skinBytes, offset, scaleShift) : nullptr;
     if (!e)
         return std::nullopt;
-    e->taken = true;
-    return std::move(e->image);
+    return std::exchange(e->image, QImage());
 }
 
 } // namespace tb

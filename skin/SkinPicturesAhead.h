@@ -25,7 +25,8 @@ public:
     SkinPicturesAhead(const SkinPicturesAhead&) = delete;
     SkinPicturesAhead& operator=(const SkinPicturesAhead&) = delete;
 
-    // Whether the set held now decodes the picture at `offset` of these bytes at this scale.
+    // Whether the set held now has the picture at `offset` of these bytes at this
+    // scale, not taken yet (one that did not decode is not held).
     static bool holds(std::span<const std::uint8_t> skinBytes, std::uint32_t offset, int scaleShift);
     // That picture, once; nothing when not held.
     static std::optional<QImage> take(std::span<const std::uint8_t> skinBytes, std::uint32_t offset, int scaleShift);
@@ -33,8 +34,7 @@ public:
 private:
     struct Entry {
         std::uint32_t offset = 0;
-        bool taken = false;
-        QImage image;
+        QImage image; // null once taken
     };
     Entry* find(std::span<const std::uint8_t> skinBytes, std::uint32_t offset, int scaleShift);
 
