@@ -55,9 +55,13 @@ void copyBlock(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, i
     const QImage& s = surfaceSource(src, scratch);
     if (!clipCopy(dst, dx, dy, s, sx, sy, w, h))
         return;
+    // The lines' addresses taken once: scanLine() checks for a shared copy every call.
+    const uchar* fromLines = s.constBits();
+    uchar* toLines = dst.bits();
+    const qsizetype fromStride = s.bytesPerLine(), toStride = dst.bytesPerLine();
     for (int row = 0; row < h; ++row) {
-        const auto* from = reinterpret_cast<const QRgb*>(s.constScanLine(sy + row)) + sx;
-        auto* to = reinterpret_cast<QRgb*>(dst.scanLine(dy + row)) + dx;
+        const auto* from = reinterpret_cast<const QRgb*>(fromLines + (sy + row) * fromStride) + sx;
+        auto* to = reinterpret_cast<QRgb*>(toLines + (dy + row) * toStride) + dx;
         for (int col = 0; col < w; ++col)
             pixel(from[col], to[col]);
     }

@@ -1,5 +1,6 @@
 #include "skin/DisplayPanel.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <QAction>
@@ -73,6 +74,16 @@ void DisplayPanel::paint(QImage& dc) const
     }
     if (font_ && text_)
         drawText(dc, *font_, *text_, rect_, leftAligned_);
+}
+
+QRect DisplayPanel::paintedArea() const
+{
+    if (!parenFont_ || !parenCount_)
+        return rect_;
+    // The count's digits start in parenRect_ and may run on to the panel's right edge.
+    const QRect count(parenRect_.left(), parenRect_.top(), rightEdge(rect_) - parenRect_.left(),
+                      std::max(parenRect_.height(), parenFont_->height()));
+    return rect_ | count;
 }
 
 void DisplayPanel::clear(QImage& dc) const

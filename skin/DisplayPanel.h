@@ -50,6 +50,8 @@ public:
     void prepareContextMenu(QMenu& menu) const;
 
     const QRect& rect() const { return rect_; }
+    // What paint may change: the panel and, with a count source, the count's line.
+    QRect paintedArea() const;
     bool leftAligned() const { return leftAligned_; }
     bool readOnly() const { return readOnly_; }
     const DigitFont* font() const { return font_; }

@@ -8,8 +8,6 @@ namespace tb {
 
 namespace {
 constexpr int kBinaryRadix = 3;
-// The band the window copies after a key.
-constexpr int kRefreshBandHeight = 261;
 } // namespace
 
 MainScreen::MainScreen(const SkinFile& skin, const DisplayScale& scale, const ReadoutAssets& assets,
@@ -209,47 +207,50 @@ void MainScreen::redrawMarker()
 
 void MainScreen::paintPanels(bool afterKey)
 {
-    const bool memoryInUse = sources_.memoryInUse && sources_.memoryInUse();
-    if (main_)
-        main_->paint(back_);
-    if (memory_)
-        memory_->paint(back_, memoryInUse);
+    // Only what was repainted is copied: after a key that is the display, a small
+    // part of the screen, and every key's repaint waits for the copy.
+    QRect shown;
+    const auto paint = [this, &shown](DisplayPanel* p) {
+        if (p) {
+            p->paint(back_);
+            shown |= p->paintedArea();
+        }
+    };
+    paint(main_);
+    if (memory_) {
+        memory_->paint(back_, sources_.memoryInUse && sources_.memoryInUse());
+        shown |= memory_->rect();
+    }
     switch (mode_) {
-    case Mode::Simple:
-        if (rate_)
-            rate_->paint(back_);
-        break;
+    case Mode::Simple: paint(rate_); break;
     case Mode::Engineering:
-        if (indicator_)
+        if (indicator_) {
             indicator_->paint(back_, mode_, settings_.engineeringRadix, settings_.wordSize, settings_.angleUnit);
+            shown |= indicator_->rect();
+        }
         break;
     case Mode::Statistics:
         counts_.paint(back_, scale_, assets_);
+        shown |= counts_.area(scale_);
         break;
-    case Mode::Units:
-        if (result_)
-            result_->paint(back_);
-        break;
+    case Mode::Units: paint(result_); break;
     case Mode::Currency:
     case Mode::Mortgage:
         for (DisplayPanel* p : fields_)
-            if (p)
-                p->paint(back_);
+            paint(p);
         redrawMarker();
         break;
     case Mode::Tip:
         for (DisplayPanel* p : tipResults_)
-            if (p)
-                p->paint(back_);
+            paint(p);
         break;
     default: break;
     }
     if (stackShown())
         for (DisplayPanel* p : stack_)
-            if (p)
-                p->paint(back_);
-    if (afterKey)
-        screen_->copyToScreen(scale_.box(0, 0, kWidth, kRefreshBandHeight));
+            paint(p);
+    if (afterKey && !shown.isEmpty())
+        screen_->copyToScreen(shown);
 }
 
 void MainScreen::paint()

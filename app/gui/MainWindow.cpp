@@ -185,9 +185,12 @@ void MainWindow::copyToScreen(const QRect& deviceRect) { update(deviceRect); }
 
 void MainWindow::paintEvent(QPaintEvent* event)
 {
+    // Rect by rect: a key and the display are two small copies, not their bounding rect.
     QPainter p(this);
-    const QRect r = event->rect() & QRect(0, 0, scale_.px(MainScreen::kWidth), scale_.px(MainScreen::kHeight));
-    p.drawImage(r.topLeft(), screen_->backBuffer(), r);
+    const QRect screen(0, 0, scale_.px(MainScreen::kWidth), scale_.px(MainScreen::kHeight));
+    for (const QRect& dirty : event->region())
+        if (const QRect r = dirty & screen; !r.isEmpty())
+            p.drawImage(r.topLeft(), screen_->backBuffer(), r);
     if (firstPaint_) {
         firstPaint_ = false;
         QTimer::singleShot(0, this, [this] { finishStart(); });

@@ -6,6 +6,7 @@
 #include <string>
 
 class QImage;
+class QRect;
 
 namespace tb {
 
@@ -25,6 +26,8 @@ public:
     void build(const AddPanel& add, const ReadoutAssets& assets, const SharedTexts& texts);
     void clear() { panels_ = {}; }
     void paint(QImage& dc, const DisplayScale& scale, const ReadoutAssets& assets) const;
+    // What paint may change, in device pixels.
+    QRect area(const DisplayScale& scale) const;
     const std::array<DisplayPanel*, 2>& panels() const { return panels_; } // null while not built
 
 private:
