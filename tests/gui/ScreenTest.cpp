@@ -56,6 +56,22 @@ TEST(BuiltInSkin, LoadsEveryPictureAtBothScales)
     }
 }
 
+// The window's copy of the screen, made only of what the screen asks to copy: a
+// refresh that repaints more than it copies leaves this one stale.
+class FrontScreen final : public ScreenSink {
+public:
+    explicit FrontScreen(const QImage& back) : back_(back), front_(back.copy()) {}
+    void copyToScreen(const QRect& r) override
+    {
+        blockCopy(front_, r.x(), r.y(), back_, r.x(), r.y(), r.width(), r.height());
+    }
+    bool showsBack(const QRect& visible) const { return front_.copy(visible) == back_.copy(visible); }
+
+private:
+    const QImage& back_;
+    QImage front_;
+};
+
 class ScreenTest : public ::testing::Test {
 protected:
     explicit ScreenTest(int scaleShift = 0) : scale{scaleShift, scaleShift}
@@ -88,6 +104,45 @@ protected:
                 if (image.pixel(x, y) == kBlack)
                     return true;
         return false;
+    }
+
+    // Keys in every mode, each followed by a refresh that must copy all it repainted.
+    void expectRefreshesCopyAllTheyRepaint()
+    {
+        struct Case {
+            int mode;
+            Logic logic;
+            std::vector<const char*> keys;
+        };
+        const std::vector<const char*> digits{"Digit1", "Digit2", "DecimalPoint", "Digit5"};
+        const Case cases[] = {
+            {0, Logic::Simple, digits},
+            {0, Logic::Rpn, {"Digit1", "Enter", "Digit2", "Enter", "Digit3", "Add"}},
+            {1, Logic::Algebraic, {"OpenParen", "OpenParen", "Digit1", "Add", "Digit2", "CloseParen"}},
+            {1, Logic::Rpn, {"Digit7", "Enter", "Digit8", "Enter", "Digit9", "Multiply"}},
+            {2, Logic::Simple, digits},
+            {3, Logic::Simple, digits},
+            {4, Logic::Simple, digits},
+            {5, Logic::Simple, digits},
+            {6, Logic::Simple, digits},
+        };
+        const QRect visible = scale.box(0, 0, MainScreen::kWidth, MainScreen::kHeight);
+        for (const Case& c : cases) {
+            settings.logic = c.logic;
+            memoryInUse = false;
+            show(c.mode);
+            const QImage before = screen->screenImage();
+            FrontScreen front(screen->backBuffer());
+            screen->setScreen(&front);
+            memoryInUse = true;
+            for (const char* key : c.keys) {
+                world->engines().routeKey(keyCodeFromName(key));
+                screen->refreshDisplay();
+                EXPECT_TRUE(front.showsBack(visible)) << "mode " << c.mode << " after " << key;
+            }
+            EXPECT_NE(screen->screenImage(), before) << "mode " << c.mode; // the keys did show
+            screen->setScreen(nullptr);
+        }
     }
 
     DisplayScale scale;
@@ -169,53 +224,7 @@ TEST_F(ScreenTest, ReadoutShowsTheEngineText)
     EXPECT_TRUE(inkIn(120, 16, 200, 43));
 }
 
-// The window's copy of the screen, made only of what the screen asks to copy: a
-// refresh that repaints more than it copies leaves this one stale.
-class FrontScreen final : public ScreenSink {
-public:
-    explicit FrontScreen(const QImage& back) : back_(back), front_(back.copy()) {}
-    void copyToScreen(const QRect& r) override { blockCopy(front_, r.x(), r.y(), back_, r.x(), r.y(), r.width(), r.height()); }
-    bool showsBack(const QRect& visible) const { return front_.copy(visible) == back_.copy(visible); }
-
-private:
-    const QImage& back_;
-    QImage front_;
-};
-
-TEST_F(ScreenTest, ARefreshCopiesAllThatItRepaints)
-{
-    struct Case {
-        int mode;
-        Logic logic;
-        std::vector<const char*> keys;
-    };
-    const std::vector<const char*> digits{"Digit1", "Digit2", "DecimalPoint", "Digit5"};
-    const Case cases[] = {
-        {0, Logic::Simple, digits},
-        {0, Logic::Rpn, {"Digit1", "Enter", "Digit2", "Enter", "Digit3", "Add"}},
-        {1, Logic::Algebraic, {"OpenParen", "OpenParen", "Digit1", "Add", "Digit2", "CloseParen"}},
-        {1, Logic::Rpn, {"Digit7", "Enter", "Digit8", "Enter", "Digit9", "Multiply"}},
-        {2, Logic::Simple, digits}, {3, Logic::Simple, digits}, {4, Logic::Simple, digits},
-        {5, Logic::Simple, digits}, {6, Logic::Simple, digits},
-    };
-    const QRect visible = scale.box(0, 0, MainScreen::kWidth, MainScreen::kHeight);
-    for (const Case& c : cases) {
-        settings.logic = c.logic;
-        memoryInUse = false;
-        show(c.mode);
-        const QImage before = screen->screenImage();
-        FrontScreen front(screen->backBuffer());
-        screen->setScreen(&front);
-        memoryInUse = true;
-        for (const char* key : c.keys) {
-            world->engines().routeKey(keyCodeFromName(key));
-            screen->refreshDisplay();
-            EXPECT_TRUE(front.showsBack(visible)) << "mode " << c.mode << " after " << key;
-        }
-        EXPECT_NE(screen->screenImage(), before) << "mode " << c.mode; // the keys did show
-        screen->setScreen(nullptr);
-    }
-}
+TEST_F(ScreenTest, ARefreshCopiesAllThatItRepaints) { expectRefreshesCopyAllTheyRepaint(); }
 
 TEST_F(ScreenTest, MemoryCaptionFollowsTheRegisters)
 {
@@ -281,6 +290,8 @@ class DoubledScreenTest : public ScreenTest {
 protected:
     DoubledScreenTest() : ScreenTest(1) {}
 };
+
+TEST_F(DoubledScreenTest, ARefreshCopiesAllThatItRepaints) { expectRefreshesCopyAllTheyRepaint(); }
 
 TEST_F(DoubledScreenTest, EverythingDoubles)
 {
