@@ -41,6 +41,11 @@ void StartState::prepare()
     load();
 }
 
+int StartState::viewSize() const
+{
+    return request_.viewSize ? request_.viewSize : viewSizeFromName(preferences_->viewSize()).value_or(0);
+}
+
 void StartState::load()
 {
     const std::string folder = folder_.toStdString();
@@ -70,9 +75,8 @@ void StartState::load()
     if (request_.builtinSkinAhead && settings.skinId == std::int32_t(kBuiltinSkinId)) {
         // The screen is not known yet: a 2x view is taken for doubled pictures (on a
         // screen that Qt doubles it is not, and the window decodes them itself).
-        const int viewSize = request_.viewSize ? request_.viewSize : viewSizeFromName(preferences_->viewSize()).value_or(1);
         pictures_.emplace(res::asset(res::assetid::kBuiltinSkin), settings.currentMode, settings.colourScheme,
-                          viewSize >= 2 ? 1 : 0);
+                          viewSize() >= 2 ? 1 : 0);
     }
 }
 

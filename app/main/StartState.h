@@ -55,6 +55,8 @@ public:
     // Nothing is written when the folder cannot be locked.
     bool saving() const { return !lock_ || lock_->held(); }
     Preferences& preferences() { return *preferences_; }
+    // The view size asked for on the command line, else the saved one; 0: the screen's.
+    int viewSize() const;
     AppState& state() { return *state_; }
     WindowWarningSink& warnings() { return warnings_; }
 

@@ -342,9 +342,8 @@ int runWindow(const Options& o, QApplication& app, tb::StartState& start, tb::Si
     options.dataFolder = folder;
     options.skins = &skins;
     options.preferences = &preferences;
-    const int viewSize = o.scale ? o.scale : tb::viewSizeFromName(preferences.viewSize()).value_or(0);
     const bool keepChoices = saving && !folder.isEmpty() && !headless;
-    auto host = std::make_unique<tb::WindowHost>(state, skins, options, viewSize, keepChoices ? &preferences : nullptr);
+    auto host = std::make_unique<tb::WindowHost>(state, skins, options, start.viewSize(), keepChoices ? &preferences : nullptr);
     host->onWindowChanged = [&start](tb::MainWindow* w) { start.warnings().setReceiver(w); };
     tb::MainWindow* window = &host->make();
     start.dropAheadPictures();
